@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/cximage.h"
+#include "board/geometry.h"
+
+namespace lexoran {
+
+// Identifies a top-level window; 0 is no window. For X11 it is the client window's XID.
+using WindowId = std::uint64_t;
+
+// One top-level window as the desktop sees it now. Rectangles are in screen coordinates.
+struct WindowInfo {
+    WindowId id = 0;
+    std::string title;        // UTF-8 as the window gives it
+    std::string windowClass;  // the class name (for X11 the WM_CLASS class, then instance)
+    bool visible = false;
+    bool minimised = false;
+    Box frame;   // the whole window, frame and title bar included
+    Box client;  // the area inside the frame
+};
+
+enum class MouseButton { Left, Right };
+
+// Keys we ever send, named by their Windows virtual-key codes.
+enum class Key : int { Control = 0x11, Digit0 = 0x30 };
+
+// The one narrow door to the desktop: every look at another program and every event we send
+// to it goes through here. X11Desktop is the real one; FakeDesktop records for tests.
+//
+// "Window coordinates" are pixels from the top-left corner of a window's frame rectangle.
+// Nothing here throws; a window that vanished is an ordinary failure.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+
+    // Top-level windows, the topmost first.
+    virtual std::vector<WindowInfo> windows() = 0;
+    // A fresh look at one window; nullopt when it no longer exists.
+    virtual std::optional<WindowInfo> window(WindowId id) = 0;
+    // The window that has the keyboard focus (the active window), or 0.
+    virtual WindowId foregroundWindow() = 0;
+
+    // What is on the screen in a box of the window, in window coordinates, as a 24-bit buffer
+    // of the box's size. Parts of the box that lie off the window or off the screen are black.
+    // nullopt when the window no longer exists or the box is empty.
+    virtual std::optional<CxImage> capture(WindowId id, Box windowBox) = 0;
+
+    // The pointer in screen coordinates.
+    virtual Point pointer() = 0;
+    virtual void movePointer(Point screen) = 0;
+    // One injected button event where the pointer is.
+    virtual void injectButton(MouseButton button, bool down) = 0;
+    // One injected key event, to whatever has the keyboard focus.
+    virtual void injectKey(Key key, bool down) = 0;
+
+    // The state of the physical buttons right now, and whether left and right are swapped.
+    virtual bool buttonPressed(MouseButton button) = 0;
+    virtual bool buttonsSwapped() = 0;
+
+    // Process priority, best effort: raisePriority returns what restorePriority needs.
+    virtual int raisePriority() = 0;
+    virtual void restorePriority(int previous) = 0;
+
+    // A millisecond tick count that wraps like a 32-bit counter, and a pause of the calling
+    // thread (0 only yields). Behind the port so that tests can step time.
+    virtual std::uint32_t tickCount() = 0;
+    virtual void sleep(int milliseconds) = 0;
+
+    // Why the desktop cannot be used (no display, no XTEST ...), or empty when it can.
+    virtual std::string unavailableReason() const { return {}; }
+};
+
+}  // namespace lexoran
