@@ -30,7 +30,9 @@ Box ReadingArea(Point origin) {
             std::max(last.right, layout.right), std::max(last.bottom, layout.bottom)};
 }
 
-bool IsEmpty(Box b) { return b.width() <= 0 || b.height() <= 0; }
+bool IsEmpty(Box b) {
+    return b.width() <= 0 || b.height() <= 0;
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ const std::optional<CxImage>& LetterReader::picture(int resourceId, std::optiona
     if (!loaded) {
         loaded = true;
         slot = pictures_.load(resourceId);
-        if (slot && !slot->isValid()) slot.reset();
+        if (slot && !slot->isValid())
+            slot.reset();
     }
     return slot;
 }
@@ -52,28 +55,34 @@ const LetterReader::Strip& LetterReader::strip(int letterIndex) {
     Strip& s = strips_[letterIndex];
     if (!s.loaded) {
         picture(pictures::kLetterStrips[letterIndex].resourceId, s.plain, s.loaded);
-        if (s.plain) s.twoToned = TwoToneImage(*s.plain, kBlack, kWhite, kInkTolerance);
+        if (s.plain)
+            s.twoToned = TwoToneImage(*s.plain, kBlack, kWhite, kInkTolerance);
     }
     return s;
 }
 
 char LetterReader::exactLetter(const CxImage& tile) {
-    if (!tile.isValid()) return ' ';
+    if (!tile.isValid())
+        return ' ';
     for (int i = 0; i < 26; ++i) {
         const Strip& s = strip(i);
-        if (s.plain && FindImage(*s.plain, tile)) return pictures::kLetterStrips[i].letter;
+        if (s.plain && FindImage(*s.plain, tile))
+            return pictures::kLetterStrips[i].letter;
     }
     return ' ';
 }
 
 std::optional<char> LetterReader::twoToneLetter(const CxImage& part) {
-    if (!part.isValid()) return std::nullopt;
+    if (!part.isValid())
+        return std::nullopt;
     const CxImage ink = TwoToneImage(part, kBlack, kWhite, kInkTolerance);
     // A part without ink would match any white stretch of a strip.
-    if (CountColourPixels(ink, kBlack) == 0) return std::nullopt;
+    if (CountColourPixels(ink, kBlack) == 0)
+        return std::nullopt;
     for (const int i : kFallbackOrder) {
         const Strip& s = strip(i);
-        if (s.twoToned && FindImage(*s.twoToned, ink)) return pictures::kLetterStrips[i].letter;
+        if (s.twoToned && FindImage(*s.twoToned, ink))
+            return pictures::kLetterStrips[i].letter;
     }
     return std::nullopt;
 }
@@ -83,13 +92,15 @@ std::string LetterReader::halvesOf(const CxImage& area, Box box) {
     std::string result;
     const Box left{box.left, box.top, box.left + h - 7, box.bottom};
     if (!IsEmpty(left)) {
-        if (const auto letter = twoToneLetter(area.copyBox(left))) result += *letter;
+        if (const auto letter = twoToneLetter(area.copyBox(left)))
+            result += *letter;
     }
     // A W is wide enough to reach into the right part's first two columns.
     const int rightEdge = box.right - h + (result == "W" ? 7 : 5);
     const Box right{rightEdge, box.top, box.right, box.bottom};
     if (!IsEmpty(right)) {
-        if (const auto letter = twoToneLetter(area.copyBox(right))) result += *letter;
+        if (const auto letter = twoToneLetter(area.copyBox(right)))
+            result += *letter;
     }
     return result;
 }
@@ -102,12 +113,14 @@ char LetterReader::ReadTileExact(Box box) {
 std::string LetterReader::ReadTileHalves(Box box) {
     // Both parts lie inside the box, so one capture of it serves both.
     const auto tile = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), box);
-    if (!tile) return "";
+    if (!tile)
+        return "";
     return halvesOf(*tile, box.translated(-box.left, -box.top));
 }
 
 bool LetterReader::ReadBoard() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point origin = locator_.gameOrigin();
 
     std::array<std::string, Board::kTiles> reading;
@@ -136,7 +149,8 @@ bool LetterReader::ReadBoard() {
             std::string text;
             if (area) {
                 text = std::string(1, exactLetter(area->copyBox(inArea(box))));
-                if (text == " ") text = halvesOf(*area, inArea(box));
+                if (text == " ")
+                    text = halvesOf(*area, inArea(box));
             }
             if (text.empty()) {
                 board_.tileMarks[k] = Board::kUnread;
@@ -149,12 +163,15 @@ bool LetterReader::ReadBoard() {
 
     bool changed = false;
     for (int k = 0; k < Board::kTiles; ++k) {
-        if (reading[k] != previousReading_[k] || reading[k] != board_.tileText[k]) changed = true;
+        if (reading[k] != previousReading_[k] || reading[k] != board_.tileText[k])
+            changed = true;
     }
     if (changed) {
-        if (repaint_.showTileMarks) repaint_.showTileMarks(board_.tileMarks);
+        if (repaint_.showTileMarks)
+            repaint_.showTileMarks(board_.tileMarks);
         board_.tileText = reading;
-        if (repaint_.showBoardLetters) repaint_.showBoardLetters(board_.tileText);
+        if (repaint_.showBoardLetters)
+            repaint_.showBoardLetters(board_.tileText);
     }
     previousReading_ = std::move(reading);
     return true;

@@ -24,67 +24,80 @@ constexpr Box kBusyBox{24, -22, 250, 16};
 }  // namespace
 
 void ScreenProbes::click(Point at) {
-    if (clicking_) ClickAt(locator_.desktop(), locator_.gameWindow(), at.x, at.y);
+    if (clicking_)
+        ClickAt(locator_.desktop(), locator_.gameWindow(), at.x, at.y);
 }
 
 bool ScreenProbes::findAndClick(int resourceId, Box box, bool clickIt) {
     const auto found = FindBitmapInBox(locator_.desktop(), locator_.pictures(),
                                        locator_.gameWindow(), resourceId, box);
-    if (!found) return false;
-    if (clickIt) click(*found);
+    if (!found)
+        return false;
+    if (clickIt)
+        click(*found);
     return true;
 }
 
 bool ScreenProbes::ProbePlayAgain(Point corner) {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     return findAndClick(pictures::kPlayAgain, {corner.x, corner.y, corner.x + 80, corner.y + 32},
                         playAgain_);
 }
 
 bool ScreenProbes::ProbeOk() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point o = locator_.gameOrigin();
     return findAndClick(pictures::kOk, kOkBox.translated(o.x, o.y), true);
 }
 
 bool ScreenProbes::ProbeOkSecond() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Box box = kOkSecondBox.translated(locator_.gameOrigin().x, locator_.gameOrigin().y);
     return findAndClick(pictures::kOkSecond, box, true) ||
            findAndClick(pictures::kOkSecondPatch, box, true);
 }
 
 bool ScreenProbes::ProbeNewGame() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point o = locator_.gameOrigin();
     return findAndClick(pictures::kNewGame, kNewGameBox.translated(o.x, o.y), true);
 }
 
 bool ScreenProbes::ProbeLetsBegin() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point o = locator_.gameOrigin();
     return findAndClick(pictures::kLetsBegin, kLetsBeginBox.translated(o.x, o.y), true);
 }
 
 bool ScreenProbes::ProbeBonusRound() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point o = locator_.gameOrigin();
     const auto shot =
         CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), kBonusBox.translated(o.x, o.y));
-    if (!shot) return false;
+    if (!shot)
+        return false;
     const auto text = locator_.pictures().load(pictures::kBonusText);
-    if (!text || !text->isValid()) return false;
+    if (!text || !text->isValid())
+        return false;
     // Only the bonus text is drawn in exactly this red; everything else turns white, so the
     // text is found whatever lies behind it.
     return FindImage(TwoToneImage(*shot, kBonusRed, kWhite, 0), *text).has_value();
 }
 
 bool ScreenProbes::ProbeBusy() {
-    if (!locator_.LocateGame()) return false;
+    if (!locator_.LocateGame())
+        return false;
     const Point o = locator_.gameOrigin();
     const auto shot =
         CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), kBusyBox.translated(o.x, o.y));
-    if (!shot) return false;
+    if (!shot)
+        return false;
     return CountColourPixels(TwoToneImage(*shot, kBlack, kWhite, kDarkTolerance), kBlack) > 0;
 }
 
