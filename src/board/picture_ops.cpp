@@ -35,56 +35,68 @@ std::uint64_t Load8(const std::uint8_t* p) {
     return v;
 }
 
-bool SamePixel(const std::uint8_t* a, const std::uint8_t* b) {
-    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+// The first pixel x of a row whose right neighbour has another colour, or -1 for a row of one
+// colour. Compares the row with itself shifted by one pixel, eight bytes at a time.
+int FirstEdge(const std::uint8_t* row, int width) {
+    const int n = 3 * (width - 1);
+    int i = 0;
+    while (i + 8 <= n && Load8(row + i) == Load8(row + i + 3)) i += 8;
+    for (; i < n; ++i) {
+        if (row[i] != row[i + 3])
+            return i / 3;
+    }
+    return -1;
 }
 
-// Picks up to kMaxProbes windows of 8 bytes in different rows, each one spanning a change of
-// colour where the row has one. A window over a uniform stretch matches every plain stretch of
-// the large picture; a window over an edge matches only where the same edge sits at the same
-// place, which keeps the number of positions that reach the full comparison small.
-// Needs a small picture at least 3 pixels wide (8 bytes fit in one row).
+// Picks up to kMaxProbes windows of 8 bytes in different rows, each spanning a change of
+// colour. A window over a plain stretch matches every plain stretch of the large picture; a
+// window over an edge matches only where the same edge sits at the same place, which keeps the
+// positions that reach the full comparison few. The first probe comes from the row nearest the
+// middle that has an edge (the middle row itself if no row has one); the others from near the
+// quarters, when a row with an edge is close by. Needs a picture at least 3 pixels wide.
 int ChooseProbes(const CxImage& small, std::array<Probe, kMaxProbes>& probes) {
     const TopRows rows(small);
     const int ws = small.width();
     const int hs = small.height();
     const int lastOffset = 3 * ws - kProbeBytes;
-    // Rows spread over the picture: the middle first, then the quarters.
-    const std::array<int, kMaxProbes> wanted{hs / 2, hs / 4, (3 * hs) / 4};
     int count = 0;
-    for (int want : wanted) {
-        bool taken = false;
-        for (int i = 0; i < count; ++i) taken |= probes[i].row == want;
-        if (taken)
+    const auto take = [&](int row, int edge) {
+        for (int i = 0; i < count; ++i) {
+            if (probes[i].row == row)
+                return;
+        }
+        const int offset = std::min(3 * std::max(edge, 0), lastOffset);
+        probes[count++] = {row, offset, Load8(rows[row] + offset)};
+    };
+
+    const int mid = hs / 2;
+    int primary = mid, primaryEdge = -1;
+    // Rows in the order mid, mid + 1, mid - 1, mid + 2, ...
+    for (int i = 0; i < 2 * hs + 1 && primaryEdge < 0; ++i) {
+        const int r = mid + ((i % 2) ? (i + 1) / 2 : -(i / 2));
+        if (r < 0 || r >= hs)
             continue;
-        // Nearest row at or below `want` (wrapping) that has an edge; else `want` itself.
-        int chosenRow = want;
-        int chosenOffset = 0;
-        for (int d = 0; d < hs; ++d) {
-            const int r = (want + d) % hs;
-            bool used = false;
-            for (int i = 0; i < count; ++i) used |= probes[i].row == r;
-            if (used)
+        const int edge = FirstEdge(rows[r], ws);
+        if (edge >= 0) {
+            primary = r;
+            primaryEdge = edge;
+        }
+    }
+    take(primary, primaryEdge);
+    if (primaryEdge < 0)
+        return count;  // no row has an edge: one plain probe is as good as several
+
+    const int reach = std::max(hs / 8, 1);
+    for (const int target : {hs / 4, (3 * hs) / 4}) {
+        for (int r = target; r < std::min(hs, target + reach); ++r) {
+            if (r == primary)
                 continue;
-            const std::uint8_t* p = rows[r];
-            int edge = -1;
-            for (int x = 0; x + 1 < ws; ++x) {
-                if (!SamePixel(p + 3 * x, p + 3 * x + 3)) {
-                    edge = x;
-                    break;
-                }
-            }
+            const int edge = FirstEdge(rows[r], ws);
             if (edge >= 0) {
-                chosenRow = r;
-                chosenOffset = std::min(3 * edge, lastOffset);
+                take(r, edge);
                 break;
             }
         }
-        bool used = false;
-        for (int i = 0; i < count; ++i) used |= probes[i].row == chosenRow;
-        if (used)
-            continue;
-        probes[count++] = {chosenRow, chosenOffset, Load8(rows[chosenRow] + chosenOffset)};
     }
     return count;
 }
