@@ -47,7 +47,8 @@ struct Art {
     // real strips, the drawn tile with the synthetic ones.
     CxImage tile(char letter) const {
         const int i = testart::LetterIndex(letter);
-        if (!real_) return testart::LargeTile(i, false);
+        if (!real_)
+            return testart::LargeTile(i, false);
         return strips.load(pictures::kLetterStrips[i].resourceId)->copyBox({0, 0, 40, 40});
     }
 };
@@ -63,7 +64,8 @@ public:
     void add(int id, const CxImage& image) { files_[id] = EncodeBmp(image); }
     std::optional<CxImage> load(int id) const override {
         const auto it = files_.find(id);
-        if (it == files_.end()) return std::nullopt;
+        if (it == files_.end())
+            return std::nullopt;
         return DecodeBmp(it->second);
     }
 
@@ -97,8 +99,8 @@ std::unique_ptr<BenchScene> BoardScene() {
 void CheckReading(benchmark::State& state, const Board& board) {
     for (int k = 0; k < Board::kTiles; ++k) {
         if (board.tileText[k] != std::string(1, kLetters[k])) {
-            state.SkipWithError(("tile " + std::to_string(k) + " read as '" +
-                                 board.tileText[k] + "'").c_str());
+            state.SkipWithError(
+                ("tile " + std::to_string(k) + " read as '" + board.tileText[k] + "'").c_str());
             return;
         }
     }
@@ -180,7 +182,8 @@ void BM_OpenCvMatchTemplate(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(found);
     }
-    if (found < Board::kTiles) state.SkipWithError("OpenCV missed a tile");
+    if (found < Board::kTiles)
+        state.SkipWithError("OpenCV missed a tile");
     state.counters["found"] = found;
 }
 BENCHMARK(BM_OpenCvMatchTemplate)
