@@ -17,15 +17,6 @@
 
 namespace lexoran::cli {
 
-const char* const kScreenSourceUsage =
-    "      --image FILE   look at a saved screenshot of the whole game window (BMP"
-#ifdef LEXORAN_HAVE_QTGUI
-    ", PNG"
-#endif
-    ")\n"
-    "                     instead of the screen\n"
-    "      --bitmaps DIR  the game pictures (default: bitmaps/ beside lexoran-cli)";
-
 namespace {
 
 std::optional<CxImage> LoadScreenshot(const std::string& path) {

@@ -21,7 +21,4 @@ struct ScreenSource {
 // on failure returns null and says why in `error`.
 std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, std::string& error);
 
-// The usage lines of those options.
-extern const char* const kScreenSourceUsage;
-
 }  // namespace lexoran::cli
