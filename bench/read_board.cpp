@@ -43,13 +43,13 @@ struct Art {
     bool real_ = false;
     MemoryPictures strips;
 
-    // A plain tile of the letter: the first 40 x 40 of its strip (the large letter) with the
-    // real strips, the drawn tile with the synthetic ones.
+    // A plain tile of the letter: with the real strips the plain tile that stands at their
+    // left, three rows down; with the synthetic ones the drawn tile.
     CxImage tile(char letter) const {
         const int i = testart::LetterIndex(letter);
         if (!real_)
             return testart::LargeTile(i, false);
-        return strips.load(pictures::kLetterStrips[i].resourceId)->copyBox({0, 0, 40, 40});
+        return strips.load(pictures::kLetterStrips[i].resourceId)->copyBox({0, 3, 40, 43});
     }
 };
 
