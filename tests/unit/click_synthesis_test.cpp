@@ -12,19 +12,19 @@ using Event = FakeDesktop::Event;
 using Kind = Event::Kind;
 
 Event Move(Point at) {
-    return {Kind::Move, at};
+    return {.kind = Kind::Move, .at = at};
 }
 Event Button(Point at, MouseButton b, bool down) {
-    return {Kind::Button, at, b, Key::Control, down};
+    return {.kind = Kind::Button, .at = at, .button = b, .down = down};
 }
 Event Sleep(Point at, int ms) {
-    return {Kind::Sleep, at, {}, {}, false, ms};
+    return {.kind = Kind::Sleep, .at = at, .value = ms};
 }
 Event Raise(Point at) {
-    return {Kind::RaisePriority, at, {}, {}, false, -10};
+    return {.kind = Kind::RaisePriority, .at = at, .value = -10};
 }
 Event Restore(Point at, int previous) {
-    return {Kind::RestorePriority, at, {}, {}, false, previous};
+    return {.kind = Kind::RestorePriority, .at = at, .value = previous};
 }
 
 class ClickTest : public ::testing::Test {

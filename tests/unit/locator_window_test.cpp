@@ -106,7 +106,7 @@ protected:
     }
     static std::vector<Event> ZoomReset() {
         auto key = [](Key k, bool down) {
-            return Event{Event::Kind::Key, {}, MouseButton::Left, k, down};
+            return Event{.kind = Event::Kind::Key, .at = {}, .key = k, .down = down};
         };
         return {key(Key::Control, true), key(Key::Digit0, true), key(Key::Digit0, false),
                 key(Key::Control, false)};
