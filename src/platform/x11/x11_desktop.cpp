@@ -195,12 +195,19 @@ public:
     // A fake motion event rather than XWarpPointer: it goes through the server's input path
     // like a real mouse, so programs see the same motion and crossing events as for a hand on
     // the mouse, and the following button events act at the new position.
+    //
+    // The server queues fake input and handles it a moment after the request, so each of these
+    // waits (briefly, bounded) until the server's state shows the event: then the pointer is
+    // where the caller put it, and buttonPressed() agrees with what was just sent. A user moving
+    // the mouse at the same moment can keep the state from ever matching; the wait then ends
+    // at its limit and the event has been sent all the same.
     void movePointer(Point screen) override {
         if (lost_)
             return;
         ErrorTrap trap(display_);
         XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
         XSync(display_, False);
+        settle([&] { return pointer() == screen; });
     }
 
     void injectButton(MouseButton button, bool down) override {
@@ -209,6 +216,7 @@ public:
         ErrorTrap trap(display_);
         XTestFakeButtonEvent(display_, physicalButton(button), down ? True : False, CurrentTime);
         XSync(display_, False);
+        settle([&] { return buttonPressed(button) == down; });
     }
 
     void injectKey(Key key, bool down) override {
@@ -221,6 +229,11 @@ public:
             return;  // a keyboard map without the key: nothing sensible to send
         XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
         XSync(display_, False);
+        settle([&] {
+            char keys[32];
+            XQueryKeymap(display_, keys);
+            return ((keys[code / 8] >> (code % 8)) & 1) == (down ? 1 : 0);
+        });
     }
 
     bool buttonPressed(MouseButton button) override {
@@ -286,6 +299,15 @@ public:
 
 private:
     static constexpr int kHighPriority = -10;
+
+    // Polls `done` for at most 50 ms, giving up the processor between looks.
+    template <typename Done>
+    void settle(Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (!lost_ && !done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
 
     static void connectionLost(Display*, void* self) {
         static_cast<X11Desktop*>(self)->lost_ = true;
