@@ -105,17 +105,17 @@ public:
     }
 
     ~X11Desktop() override {
-        if (lost_) {
-            // The server is gone; the Display structure is left as it is rather than closed,
-            // since closing talks to the server again.
-            grabber_.forgetServer();
-            return;
-        }
-        {
+        if (!lost_) {
+            // A last round trip under a trap, so that a server that went away since our last
+            // call is noticed here rather than inside XCloseDisplay, outside any trap.
             ErrorTrap trap(display_);
-            grabber_.forgetServer();
+            XSync(display_, False);
         }
-        XCloseDisplay(display_);
+        // The server drops its side of the shared segment with the connection.
+        grabber_.forgetServer();
+        // Closing would talk to a dead server again; then the Display structure is left be.
+        if (!lost_)
+            XCloseDisplay(display_);
     }
 
     std::vector<WindowInfo> windows() override {
@@ -256,6 +256,7 @@ public:
     bool buttonsSwapped() override {
         if (lost_)
             return false;
+        ErrorTrap trap(display_);
         return logicalButton(1) == 3;
     }
 

@@ -25,8 +25,22 @@ int TrapHandler(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+int TrapIoHandler(Display* display) {
+    ErrorTrap* outermost = nullptr;
+    for (ErrorTrap* trap = current; trap != nullptr; trap = trap->outer_) {
+        if (trap->display_ == display)
+            return 0;
+        outermost = trap;
+    }
+    if (outermost != nullptr && outermost->previousIo_ != nullptr) {
+        return outermost->previousIo_(display);
+    }
+    return 0;
+}
+
 ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(current) {
     previous_ = XSetErrorHandler(TrapHandler);
+    previousIo_ = XSetIOErrorHandler(TrapIoHandler);
     current = this;
 }
 
@@ -41,6 +55,7 @@ ErrorTrap::~ErrorTrap() {
     settle();
     current = outer_;
     XSetErrorHandler(previous_);
+    XSetIOErrorHandler(previousIo_);
 }
 
 bool ErrorTrap::failed() {

@@ -13,6 +13,11 @@ namespace lexoran::x11 {
 // whatever handler was there before (Qt's, another library's or Xlib's default). Errors that
 // arrive on other displays during that span are passed on to that previous handler, so their
 // owners see them as before. The desktop is used from one thread at a time, and traps nest.
+//
+// A lost connection is the same story with Xlib's I/O error handler, whose default ends the
+// process. While a trap is set, the loss of the trapped display returns quietly to Xlib, which
+// then calls the display's own exit handler (the desktop's: it marks the desktop lost) and
+// makes the pending call fail; the loss of any other display goes to the previous handler.
 class ErrorTrap {
 public:
     explicit ErrorTrap(Display* display);
@@ -30,12 +35,14 @@ public:
 private:
     Display* display_;
     XErrorHandler previous_;
+    XIOErrorHandler previousIo_;
     ErrorTrap* outer_;
     int firstError_ = 0;
 
     void settle();
 
     friend int TrapHandler(Display*, XErrorEvent*);
+    friend int TrapIoHandler(Display*);
 };
 
 }  // namespace lexoran::x11
