@@ -219,14 +219,17 @@ TEST_P(X11CaptureTest, WindowPartlyOffTheScreenCapturesBlackBeyondTheEdge) {
     // Push it over the right and bottom edges of the screen; asked again while openbox may
     // still be settling the window where it first placed it.
     std::optional<WindowInfo> info;
+    int looks = 0;
     ASSERT_TRUE(WaitFor([&] {
         info = desktop_->window(window.id());
         if (info && info->client == window.clientOnScreen() && info->frame.right > screenWidth_ &&
             info->frame.bottom > screenHeight_) {
             return true;
         }
-        XMoveWindow(display_, window.id(), screenWidth_ - 80, screenHeight_ - 60);
-        XSync(display_, False);
+        if (looks++ % 40 == 0) {  // every 200 ms or so, not on top of a move in progress
+            XMoveWindow(display_, window.id(), screenWidth_ - 80, screenHeight_ - 60);
+            XSync(display_, False);
+        }
         return false;
     })) << "the window manager kept the window on screen";
     const Box box{0, 0, info->frame.width(), info->frame.height()};

@@ -53,7 +53,19 @@ void CopyXImage(const XImage& image, CxImage& target, int x, int y) {
             const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
                               std::size_t(row) * image.bytes_per_line;
             std::uint8_t* dst = target.topRow(y + row) + 3 * x;
-            for (int i = 0; i < w; ++i) {
+            // Four pixels (16 bytes) become three 32-bit words (12 bytes) at a time.
+            int i = 0;
+            for (; i + 4 <= w; i += 4) {
+                std::uint32_t p[4], out[3];
+                std::memcpy(p, src, 16);
+                out[0] = (p[0] & 0xffffff) | (p[1] << 24);
+                out[1] = ((p[1] >> 8) & 0xffff) | (p[2] << 16);
+                out[2] = ((p[2] >> 16) & 0xff) | (p[3] << 8);
+                std::memcpy(dst, out, 12);
+                src += 16;
+                dst += 12;
+            }
+            for (; i < w; ++i) {
                 dst[0] = src[0];
                 dst[1] = src[1];
                 dst[2] = src[2];

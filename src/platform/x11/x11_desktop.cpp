@@ -156,15 +156,15 @@ public:
     std::optional<CxImage> capture(WindowId id, Box windowBox) override {
         if (lost_ || windowBox.width() <= 0 || windowBox.height() <= 0)
             return std::nullopt;
-        auto info = window(id);
-        if (!info)
+        const auto frameBox = frameOf(static_cast<Window>(id));
+        if (!frameBox)
             return std::nullopt;
         CxImage image;
         if (!image.create(windowBox.width(), windowBox.height(), 24))
             return std::nullopt;
         // The part of the box that lies on the window's frame and on the screen, on the screen;
         // everything else stays as create() left it, black.
-        const Box& frame = info->frame;
+        const Box& frame = *frameBox;
         Box on = windowBox.translated(frame.left, frame.top);
         on.left = std::max({on.left, frame.left, 0});
         on.top = std::max({on.top, frame.top, 0});
@@ -301,10 +301,12 @@ public:
 private:
     static constexpr int kHighPriority = -10;
 
-    // Polls `done` for at most 50 ms, giving up the processor between looks.
+    // Polls `done` for at most 250 ms, giving up the processor between looks. A window manager
+    // that grabs button presses on a window freezes the pointer until it lets the press go on,
+    // which on a busy machine takes tens of milliseconds.
     template <typename Done>
     void settle(Done done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
         while (!lost_ && !done() && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -445,6 +447,31 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // Only the frame rectangle, in as few round trips as we can (a capture asks for it every
+    // time, and the window may have moved since the last one).
+    std::optional<Box> frameOf(Window w) {
+        ErrorTrap trap(display_);
+        Window rootReturn, child;
+        int gx, gy, x = 0, y = 0;
+        unsigned width, height, border, depth;
+        if (!XGetGeometry(display_, w, &rootReturn, &gx, &gy, &width, &height, &border, &depth))
+            return std::nullopt;
+        if (!XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        Box frame{x, y, x + int(width), y + int(height)};
+        Property extents;
+        if (ReadProperty(display_, w, netFrameExtents_, extents)) {
+            auto e = extents.longs();  // left, right, top, bottom
+            if (e.size() == 4) {
+                frame = {x - int(e[0]), y - int(e[2]), frame.right + int(e[1]),
+                         frame.bottom + int(e[3])};
+            }
+        }
+        if (trap.failed() || lost_)
+            return std::nullopt;
+        return frame;
     }
 
     std::optional<WindowInfo> describe(Window w) {
