@@ -1,4 +1,5 @@
 // lexoran-cli locate: finds the game window and the game in it, as the play cycle would.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,10 +70,14 @@ int RunLocate(const std::vector<std::string>& args) {
         std::printf("Game Window not found\n");
         return 1;
     }
+    // The class may come as several names (for X11 the class, then the instance) on lines of
+    // their own; one line reads better.
+    std::string windowClass = window->windowClass;
+    std::replace(windowClass.begin(), windowClass.end(), '\n', ' ');
     const Point origin = locator.gameOrigin();
     std::printf("window: 0x%llx\ntitle: %s\nclass: %s\norigin: %d %d\n",
                 static_cast<unsigned long long>(window->id), window->title.c_str(),
-                window->windowClass.c_str(), origin.x, origin.y);
+                windowClass.c_str(), origin.x, origin.y);
     return 0;
 #else
     (void)site;
