@@ -249,7 +249,7 @@ bool DrawWindowArt(const QString& root) {
         {{188, 189, 190}, {{41, 14}, {39, 14}, {41, 13}}, QStringLiteral("EXPAND"), 7, blue},
         {{185, 186, 187}, {{34, 24}, {34, 24}, {33, 24}}, QStringLiteral("SHOW\nHINT"), 8, blue},
         {{3179, 180, 181}, {{34, 24}, {34, 25}, {34, 25}}, QStringLiteral("AUTO\nPLAY"), 8, green},
-        {{172, 173, 174}, {{38, 24}, {37, 23}, {39, 24}}, QStringLiteral("STOP\nAUTOPLAY"), 7, red},
+        {{172, 173, 174}, {{38, 24}, {37, 23}, {39, 24}}, QStringLiteral("STOP\nAUTOPLAY"), 6, red},
         {{182, 183, 184},
          {{35, 27}, {34, 26}, {36, 26}},
          QStringLiteral("SCAN +\nSOLVE"),
