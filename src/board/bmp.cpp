@@ -1,5 +1,6 @@
 #include "board/bmp.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -86,7 +87,8 @@ std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file) {
         int shift = 0;
         while (!((mask >> shift) & 1)) ++shift;
         const std::uint32_t max = mask >> shift;
-        return std::uint8_t(((value & mask) >> shift) * 255 / max);
+        // 64-bit product: a mask wider than 24 bits would overflow 32.
+        return std::uint8_t(std::uint64_t((value & mask) >> shift) * 255 / max);
     };
 
     for (int y = 0; y < height; ++y) {

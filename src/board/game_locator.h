@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "board/geometry.h"
@@ -20,8 +22,37 @@ struct TitleQuery {
     bool caseSensitive = false;
 };
 
-// The first top-level window, topmost first, that is visible and passes the query; 0 if none.
+// The first top-level window, topmost first, that is visible, has a non-empty title and passes
+// the query; 0 if none. Without caseSensitive, letters are compared with ASCII case folding
+// only: the titles we look for are plain ASCII, and other bytes must match exactly.
 WindowId FindWindowByTitle(Desktop& desktop, const TitleQuery& query);
+
+// Window classes of the browsers that understand Control+0 as "reset the zoom": the Windows
+// class names, and the X11 WM_CLASS names (class and instance) of the browsers we know.
+// Each is searched as a case-sensitive part of the window's class.
+inline constexpr std::array<std::string_view, 16> kBrowserClasses{{
+    // Windows
+    "IEFrame",
+    "Chrome_WidgetWin_1",
+    "MozillaWindowClass",
+    "ApplicationFrameWindow",
+    // X11: Chromium (class "Chromium", also with --app), Chrome, Firefox, Edge, Brave, Vivaldi
+    "Chromium",
+    "chromium",
+    "Google-chrome",
+    "google-chrome",
+    "Firefox",
+    "firefox",
+    "Microsoft-edge",
+    "microsoft-edge",
+    "Brave-browser",
+    "brave-browser",
+    "Vivaldi-stable",
+    "vivaldi-stable",
+}};
+
+// True when the class contains one of kBrowserClasses.
+bool IsBrowserClass(std::string_view windowClass);
 
 // The suffix of the game site's host, searched together with "game" as the last resort.
 inline constexpr const char* kDefaultSiteDomainSuffix = ".wordcraft.example";
@@ -36,8 +67,15 @@ public:
     GameLocator(Desktop& desktop, const PictureSource& pictures, StatusSink status,
                 std::string siteDomainSuffix = kDefaultSiteDomainSuffix);
 
-    // True when the game window is known and its origin located (now or before).
+    // True when the game window is known and its origin located (now or before). Shows what
+    // it is doing through the status sink: "Game Window not found", "searching for game area"
+    // (while the new window still waits for its zoom reset), "Searching for game area", and a
+    // single blank once the area is found.
     bool LocateGame();
+
+    // How long a newly found window is left alone before it gets the zoom reset: the page may
+    // still be loading, and a key sent too early is lost.
+    static constexpr std::uint32_t kZoomResetDelayMs = 3000;
 
     WindowId gameWindow() const { return gameWindow_; }
     Point gameOrigin() const { return gameOrigin_; }
@@ -66,6 +104,9 @@ private:
     bool zoomResetPending_ = false;
     bool foundTimeSet_ = false;
     std::uint32_t foundTime_ = 0;
+
+    void ResetZoomIfDue(const WindowInfo& window);
+    bool LocateGameArea(WindowId window);
 };
 
 }  // namespace lexoran

@@ -1,9 +1,52 @@
 #include "platform/fake/fake_desktop.h"
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 
 namespace lexoran {
+namespace {
+
+// An event with a value and no button or key: those keep the defaults the struct declares, so
+// an expected event written with designated fields compares equal. (Brace-initialising them
+// with {} would give key 0, which is no key we ever send.)
+FakeDesktop::Event Untargeted(FakeDesktop::Event::Kind kind, Point at, int value) {
+    FakeDesktop::Event e{kind, at};
+    e.value = value;
+    return e;
+}
+
+const char* KindName(FakeDesktop::Event::Kind kind) {
+    using K = FakeDesktop::Event::Kind;
+    switch (kind) {
+        case K::Move:
+            return "Move";
+        case K::Button:
+            return "Button";
+        case K::Key:
+            return "Key";
+        case K::Sleep:
+            return "Sleep";
+        case K::RaisePriority:
+            return "RaisePriority";
+        case K::RestorePriority:
+            return "RestorePriority";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void PrintTo(const FakeDesktop::Event& e, std::ostream* os) {
+    *os << KindName(e.kind) << " at (" << e.at.x << "," << e.at.y << ")";
+    if (e.kind == FakeDesktop::Event::Kind::Button) {
+        *os << (e.button == MouseButton::Left ? " left" : " right") << (e.down ? " down" : " up");
+    } else if (e.kind == FakeDesktop::Event::Kind::Key) {
+        *os << " key " << int(e.key) << (e.down ? " down" : " up");
+    } else if (e.kind != FakeDesktop::Event::Kind::Move) {
+        *os << " value " << e.value;
+    }
+}
 
 FakeDesktop::FakeDesktop(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
@@ -118,18 +161,18 @@ bool FakeDesktop::buttonPressed(MouseButton button) {
 int FakeDesktop::raisePriority() {
     const int previous = priority_;
     priority_ = -10;
-    events_.push_back({Event::Kind::RaisePriority, pointer_, {}, {}, false, priority_});
+    events_.push_back(Untargeted(Event::Kind::RaisePriority, pointer_, priority_));
     return previous;
 }
 
 void FakeDesktop::restorePriority(int previous) {
     priority_ = previous;
-    events_.push_back({Event::Kind::RestorePriority, pointer_, {}, {}, false, previous});
+    events_.push_back(Untargeted(Event::Kind::RestorePriority, pointer_, previous));
 }
 
 void FakeDesktop::sleep(int milliseconds) {
     tick_ += std::uint32_t(std::max(milliseconds, 0));
-    events_.push_back({Event::Kind::Sleep, pointer_, {}, {}, false, milliseconds});
+    events_.push_back(Untargeted(Event::Kind::Sleep, pointer_, milliseconds));
 }
 
 }  // namespace lexoran

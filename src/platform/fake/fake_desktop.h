@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,14 @@ public:
     struct Event {
         enum class Kind { Move, Button, Key, Sleep, RaisePriority, RestorePriority };
         Kind kind;
-        Point at;                        // pointer position when the event was sent
+        Point at;  // pointer position when the event was sent
         MouseButton button = MouseButton::Left;
         Key key = Key::Control;
         bool down = false;
-        int value = 0;                   // milliseconds for Sleep, priority for the others
+        int value = 0;  // milliseconds for Sleep, priority for the others
         friend bool operator==(const Event&, const Event&) = default;
+        // Readable test failures.
+        friend void PrintTo(const Event& event, std::ostream* os);
     };
 
     FakeDesktop(int screenWidth = 1920, int screenHeight = 1080);

@@ -9,8 +9,30 @@ namespace lexoran {
 
 // The real desktop of an X11 session (Xlib, XTest, MIT-SHM). Opens $DISPLAY, or `displayName`
 // when given. Returns null, with the reason in `whyNot`, when there is no display or the
-// server lacks XTEST (a Wayland session without XWayland access, for instance).
+// server lacks XTEST (a Wayland session without XWayland access, for instance). The reason is
+// also written once to stderr, so a program that ignores it still says what went wrong.
+//
+// What it reports of a window:
+// - windowClass holds the two WM_CLASS strings as "Class\ninstance", e.g. "Chromium\nchromium":
+//   the class first so that a substring search finds the browser by its class name, and a
+//   newline between them that no class or instance name contains, so no search matches across
+//   the two. A window without WM_CLASS has an empty windowClass.
+// - frame is the client window grown by the window manager's _NET_FRAME_EXTENTS (title bar and
+//   borders); without a window manager it equals client.
+// - Mouse buttons are the physical ones: injectButton(Left) is button 1 before the server's
+//   pointer mapping, and buttonPressed(Left) asks for that same physical button, so a user with
+//   swapped buttons sees what buttonsSwapped() says.
+//
+// One desktop is used from one thread at a time. It keeps its own connection to the server.
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot = nullptr,
                                         const std::string& displayName = {});
+
+struct X11DesktopOptions {
+    std::string displayName;   // empty: $DISPLAY
+    bool sharedMemory = true;  // false: capture with XGetImage only (the fallback path)
+};
+
+std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options,
+                                        std::string* whyNot = nullptr);
 
 }  // namespace lexoran

@@ -1,0 +1,168 @@
+#include "board/game_locator.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "board/picture_ids.h"
+#include "board/window_pictures.h"
+
+namespace lexoran {
+namespace {
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool Contains(std::string_view text, std::string_view fragment, bool caseSensitive) {
+    if (caseSensitive)
+        return text.find(fragment) != std::string_view::npos;
+    const auto it = std::search(text.begin(), text.end(), fragment.begin(), fragment.end(),
+                                [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
+    return it != text.end() || fragment.empty();
+}
+
+bool Accepts(const WindowInfo& w, const TitleQuery& query, WindowId foreground) {
+    if (!w.visible)
+        return false;
+    if (query.skipMinimised && w.minimised)
+        return false;
+    if (query.foregroundOnly && w.id != foreground)
+        return false;
+    if (w.title.empty())
+        return false;
+    for (const std::string& part : query.wanted) {
+        if (!Contains(w.title, part, query.caseSensitive))
+            return false;
+    }
+    for (const std::string& part : query.unwanted) {
+        if (Contains(w.title, part, query.caseSensitive))
+            return false;
+    }
+    return true;
+}
+
+// The same search as FindWindowByTitle, keeping what the enumeration saw of the window so the
+// caller reads its rectangle and class from the same moment.
+std::optional<WindowInfo> FindWindowInfo(Desktop& desktop, const TitleQuery& query) {
+    const WindowId foreground = query.foregroundOnly ? desktop.foregroundWindow() : 0;
+    for (WindowInfo& w : desktop.windows()) {
+        if (Accepts(w, query, foreground))
+            return std::move(w);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+WindowId FindWindowByTitle(Desktop& desktop, const TitleQuery& query) {
+    const auto found = FindWindowInfo(desktop, query);
+    return found ? found->id : 0;
+}
+
+bool IsBrowserClass(std::string_view windowClass) {
+    return std::any_of(kBrowserClasses.begin(), kBrowserClasses.end(), [&](std::string_view b) {
+        return windowClass.find(b) != std::string_view::npos;
+    });
+}
+
+GameLocator::GameLocator(Desktop& desktop, const PictureSource& pictures, StatusSink status,
+                         std::string siteDomainSuffix)
+    : desktop_(desktop),
+      pictures_(pictures),
+      status_(std::move(status)),
+      siteDomainSuffix_(std::move(siteDomainSuffix)) {}
+
+bool GameLocator::LocateGame() {
+    // From the most telling title to the loosest: an earlier step wins even over a window that
+    // lies above it, so a stray page that merely mentions "game" never beats the game itself.
+    // clang-format off
+    const std::vector<std::vector<std::string>> searchList{
+        {"in word craft"},
+        {"word craft |"},
+        {"#game"},
+        {"rmn=WindowController"},
+        {"game", siteDomainSuffix_},
+    };
+    // clang-format on
+
+    std::optional<WindowInfo> found;
+    for (const auto& wanted : searchList) {
+        TitleQuery query;
+        query.wanted = wanted;
+        found = FindWindowInfo(desktop_, query);
+        if (found)
+            break;
+    }
+    gameWindow_ = found ? found->id : 0;
+    if (!found) {
+        if (status_)
+            status_("Game Window not found");
+        areaLocated_ = false;
+        return false;
+    }
+
+    // The origin is relative to the window, so it survives a move but not a new size.
+    const Box rect = found->frame;
+    if (rect.width() != lastWindowRect_.width() || rect.height() != lastWindowRect_.height()) {
+        areaLocated_ = false;
+    }
+    lastWindowRect_ = rect;
+
+    const std::uint32_t now = desktop_.tickCount();
+    if (!foundTimeSet_) {
+        foundTimeSet_ = true;
+        foundTime_ = now;
+    }
+    if (found->id != lastGameWindow_) {
+        areaLocated_ = false;
+        zoomResetPending_ = true;
+        foundTime_ = now;
+    }
+    ResetZoomIfDue(*found);
+    lastGameWindow_ = found->id;
+
+    if (!areaLocated_ && !LocateGameArea(found->id)) {
+        if (status_) {
+            status_(zoomResetPending_ ? "searching for game area" : "Searching for game area");
+        }
+        return false;
+    }
+    return true;
+}
+
+void GameLocator::ResetZoomIfDue(const WindowInfo& window) {
+    if (!zoomResetPending_)
+        return;
+    // Keys go to whatever has the focus, so the window must be the active one; we never raise
+    // it ourselves. The difference is unsigned so that a wrapped tick count still works.
+    if (desktop_.foregroundWindow() != window.id)
+        return;
+    if (std::uint32_t(desktop_.tickCount() - foundTime_) < kZoomResetDelayMs)
+        return;
+    zoomResetPending_ = false;
+    // Other programs may read Control+0 as something else entirely: only browsers get it.
+    if (!IsBrowserClass(window.windowClass))
+        return;
+    desktop_.injectKey(Key::Control, true);
+    desktop_.injectKey(Key::Digit0, true);
+    desktop_.injectKey(Key::Digit0, false);
+    desktop_.injectKey(Key::Control, false);
+}
+
+bool GameLocator::LocateGameArea(WindowId window) {
+    auto centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGame);
+    if (!centre)
+        centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGameGreyed);
+    if (!centre)
+        return false;
+    gameOrigin_ = {centre->x - 401, centre->y + 344};
+    submitPoint_ = {gameOrigin_.x + 137, gameOrigin_.y - 5};
+    playAgainCorner_ = {gameOrigin_.x + 97, gameOrigin_.y - 148};
+    areaLocated_ = true;
+    if (status_)
+        status_(" ");
+    return true;
+}
+
+}  // namespace lexoran

@@ -1,0 +1,54 @@
+#include "board/window_pictures.h"
+
+#include "board/picture_ops.h"
+
+namespace lexoran {
+
+std::optional<CxImage> CaptureWindowBox(Desktop& desktop, WindowId window, Box box) {
+    if (box.width() <= 0 || box.height() <= 0)
+        return std::nullopt;
+    std::optional<CxImage> shot = desktop.capture(window, box);
+    // A capture of the wrong size would put every found point in the wrong place.
+    if (!shot || shot->width() != box.width() || shot->height() != box.height()) {
+        return std::nullopt;
+    }
+    return shot;
+}
+
+std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clientBox) {
+    const std::optional<WindowInfo> info = desktop.window(window);
+    if (!info)
+        return std::nullopt;
+    // Client corner -> screen -> window: the client area's screen position less the frame's.
+    return clientBox.translated(info->client.left - info->frame.left,
+                                info->client.top - info->frame.top);
+}
+
+std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pictures,
+                                     WindowId window, int resourceId, Box box) {
+    const std::optional<CxImage> picture = pictures.load(resourceId);
+    if (!picture || !picture->isValid())
+        return std::nullopt;
+    const std::optional<CxImage> shot = CaptureWindowBox(desktop, window, box);
+    if (!shot)
+        return std::nullopt;
+    const std::optional<Point> found = FindImage(*shot, *picture);
+    if (!found)
+        return std::nullopt;
+    return Point{found->x + box.left, found->y + box.top};
+}
+
+std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
+                                         WindowId window, int resourceId) {
+    const std::optional<WindowInfo> info = desktop.window(window);
+    if (!info)
+        return std::nullopt;
+    const int w = info->client.width();
+    const int h = info->client.height();
+    const std::optional<Box> box = ClientBoxToWindow(desktop, window, {w / 2, 0, w, h / 2});
+    if (!box)
+        return std::nullopt;
+    return FindBitmapInBox(desktop, pictures, window, resourceId, *box);
+}
+
+}  // namespace lexoran

@@ -1,0 +1,227 @@
+#include "platform/x11/x11_capture.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/x11/x11_error_trap.h"
+
+namespace lexoran::x11 {
+
+namespace {
+
+// Where a colour channel sits in a pixel and how wide it is, from the visual's mask.
+struct Channel {
+    int shift = 0;
+    int bits = 0;
+    explicit Channel(unsigned long mask) {
+        if (mask == 0)
+            return;
+        shift = std::countr_zero(mask);
+        bits = std::popcount(mask);
+    }
+    std::uint8_t of(unsigned long pixel) const {
+        if (bits == 0)
+            return 0;
+        unsigned long v = (pixel >> shift) & ((1ul << bits) - 1);
+        if (bits >= 8)
+            return static_cast<std::uint8_t>(v >> (bits - 8));
+        // Narrow channels (16-bit visuals) are widened so that full intensity stays 255.
+        return static_cast<std::uint8_t>(v * 255 / ((1ul << bits) - 1));
+    }
+};
+
+bool HostIsLsbFirst() {
+    return std::endian::native == std::endian::little;
+}
+
+}  // namespace
+
+void CopyXImage(const XImage& image, CxImage& target, int x, int y) {
+    const int w = image.width;
+    const int h = image.height;
+    const bool nativeOrder = (image.byte_order == LSBFirst) == HostIsLsbFirst();
+    // The common case of every 24-bit X server: 32-bit pixels 0x00RRGGBB in host order, whose
+    // bytes in memory are blue, green, red, pad - the buffer's order, one byte less.
+    if (image.bits_per_pixel == 32 && nativeOrder && HostIsLsbFirst() &&
+        image.red_mask == 0xff0000 && image.green_mask == 0xff00 && image.blue_mask == 0xff) {
+        for (int row = 0; row < h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
+                              std::size_t(row) * image.bytes_per_line;
+            std::uint8_t* dst = target.topRow(y + row) + 3 * x;
+            // Four pixels (16 bytes) become three 32-bit words (12 bytes) at a time.
+            int i = 0;
+            for (; i + 4 <= w; i += 4) {
+                std::uint32_t p[4], out[3];
+                std::memcpy(p, src, 16);
+                out[0] = (p[0] & 0xffffff) | (p[1] << 24);
+                out[1] = ((p[1] >> 8) & 0xffff) | (p[2] << 16);
+                out[2] = ((p[2] >> 16) & 0xff) | (p[3] << 8);
+                std::memcpy(dst, out, 12);
+                src += 16;
+                dst += 12;
+            }
+            for (; i < w; ++i) {
+                dst[0] = src[0];
+                dst[1] = src[1];
+                dst[2] = src[2];
+                src += 4;
+                dst += 3;
+            }
+        }
+        return;
+    }
+    const Channel red(image.red_mask), green(image.green_mask), blue(image.blue_mask);
+    if ((image.bits_per_pixel == 32 || image.bits_per_pixel == 24) && red.bits > 0) {
+        const int bytes = image.bits_per_pixel / 8;
+        const bool lsb = image.byte_order == LSBFirst;
+        for (int row = 0; row < h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
+                              std::size_t(row) * image.bytes_per_line;
+            std::uint8_t* dst = target.topRow(y + row) + 3 * x;
+            for (int i = 0; i < w; ++i) {
+                unsigned long pixel = 0;
+                for (int b = 0; b < bytes; ++b) {
+                    const int at = lsb ? bytes - 1 - b : b;
+                    pixel = (pixel << 8) | src[at];
+                }
+                dst[0] = blue.of(pixel);
+                dst[1] = green.of(pixel);
+                dst[2] = red.of(pixel);
+                src += bytes;
+                dst += 3;
+            }
+        }
+        return;
+    }
+    // Anything else (16-bit, odd layouts) goes through Xlib's own pixel reader: slow but right.
+    auto* img = const_cast<XImage*>(&image);
+    for (int row = 0; row < h; ++row) {
+        std::uint8_t* dst = target.topRow(y + row) + 3 * x;
+        for (int i = 0; i < w; ++i) {
+            const unsigned long pixel = XGetPixel(img, i, row);
+            dst[0] = blue.of(pixel);
+            dst[1] = green.of(pixel);
+            dst[2] = red.of(pixel);
+            dst += 3;
+        }
+    }
+}
+
+ScreenGrabber::ScreenGrabber(Display* display, bool sharedMemory)
+    : display_(display),
+      root_(DefaultRootWindow(display)),
+      visual_(DefaultVisual(display, DefaultScreen(display))),
+      depth_(DefaultDepth(display, DefaultScreen(display))),
+      shmOk_(sharedMemory && XShmQueryExtension(display)) {
+    segment_.shmid = -1;
+    segment_.shmaddr = reinterpret_cast<char*>(-1);
+}
+
+ScreenGrabber::~ScreenGrabber() {
+    releaseSegment();
+}
+
+void ScreenGrabber::forgetServer() {
+    if (segmentBytes_ != 0)
+        shmdt(segment_.shmaddr);
+    segmentBytes_ = 0;
+    shmOk_ = false;
+}
+
+void ScreenGrabber::releaseSegment() {
+    if (segmentBytes_ == 0)
+        return;
+    {
+        ErrorTrap trap(display_);
+        XShmDetach(display_, &segment_);
+    }
+    shmdt(segment_.shmaddr);
+    segment_.shmid = -1;
+    segment_.shmaddr = reinterpret_cast<char*>(-1);
+    segmentBytes_ = 0;
+}
+
+bool ScreenGrabber::ensureSegment(std::size_t bytes) {
+    if (segmentBytes_ >= bytes)
+        return true;
+    releaseSegment();
+    // Grow in generous steps so that boxes of slowly growing size don't re-attach every time.
+    std::size_t size = 256 * 1024;
+    while (size < bytes) size *= 2;
+    const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
+    if (id < 0)
+        return false;
+    void* address = shmat(id, nullptr, 0);
+    if (address == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    segment_.shmid = id;
+    segment_.shmaddr = static_cast<char*>(address);
+    segment_.readOnly = False;
+    bool attached;
+    {
+        ErrorTrap trap(display_);
+        attached = XShmAttach(display_, &segment_) && !trap.failed();
+    }
+    // Once both sides are attached the segment can be marked for removal: the system frees it
+    // when the last of us detaches, even if this process dies without cleaning up.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!attached) {
+        shmdt(address);
+        segment_.shmid = -1;
+        segment_.shmaddr = reinterpret_cast<char*>(-1);
+        return false;
+    }
+    segmentBytes_ = size;
+    return true;
+}
+
+bool ScreenGrabber::grab(Box screenBox, CxImage& target, int x, int y) {
+    if (shmOk_) {
+        if (grabShared(screenBox, target, x, y))
+            return true;
+        // A server that cannot share memory with us (remote, other IPC namespace) never will.
+        shmOk_ = false;
+        releaseSegment();
+    }
+    return grabPlain(screenBox, target, x, y);
+}
+
+bool ScreenGrabber::grabShared(Box screenBox, CxImage& target, int x, int y) {
+    const unsigned w = screenBox.width(), h = screenBox.height();
+    XImage* image = XShmCreateImage(display_, visual_, depth_, ZPixmap, nullptr, &segment_, w, h);
+    if (image == nullptr)
+        return false;
+    const std::size_t bytes = std::size_t(image->bytes_per_line) * h;
+    bool ok = ensureSegment(bytes);
+    if (ok) {
+        image->data = segment_.shmaddr;
+        ErrorTrap trap(display_);
+        ok = XShmGetImage(display_, root_, image, screenBox.left, screenBox.top, AllPlanes) &&
+             !trap.failed();
+    }
+    if (ok)
+        CopyXImage(*image, target, x, y);
+    image->data = nullptr;  // the segment is ours, not the image's
+    XDestroyImage(image);
+    return ok;
+}
+
+bool ScreenGrabber::grabPlain(Box screenBox, CxImage& target, int x, int y) {
+    ErrorTrap trap(display_);
+    XImage* image = XGetImage(display_, root_, screenBox.left, screenBox.top, screenBox.width(),
+                              screenBox.height(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    CopyXImage(*image, target, x, y);
+    XDestroyImage(image);
+    return true;
+}
+
+}  // namespace lexoran::x11

@@ -1,0 +1,561 @@
+#include "platform/x11/x11_desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/x11/x11_capture.h"
+#include "platform/x11/x11_error_trap.h"
+
+namespace lexoran {
+
+namespace {
+
+using x11::ErrorTrap;
+
+// Latin-1 (the encoding of STRING properties) to UTF-8.
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+// One property of a window as raw items, with its type and format.
+struct Property {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+    ~Property() {
+        if (data != nullptr)
+            XFree(data);
+    }
+    std::string text() const {
+        return format == 8 ? std::string(reinterpret_cast<const char*>(data), count)
+                           : std::string();
+    }
+    // Format-32 items come back as longs whatever the size of long.
+    std::vector<unsigned long> longs() const {
+        std::vector<unsigned long> v;
+        if (format != 32)
+            return v;
+        const auto* p = reinterpret_cast<const unsigned long*>(data);
+        v.assign(p, p + count);
+        return v;
+    }
+};
+
+bool ReadProperty(Display* display, Window window, Atom name, Property& out) {
+    unsigned long after = 0;
+    // 64 KiB of items is far more than any title or client list we read.
+    const int status = XGetWindowProperty(display, window, name, 0, 16384, False, AnyPropertyType,
+                                          &out.type, &out.format, &out.count, &after, &out.data);
+    return status == Success && out.type != None;
+}
+
+class X11Desktop final : public Desktop {
+public:
+    X11Desktop(Display* display, bool sharedMemory)
+        : display_(display),
+          root_(DefaultRootWindow(display)),
+          screenWidth_(DisplayWidth(display, DefaultScreen(display))),
+          screenHeight_(DisplayHeight(display, DefaultScreen(display))),
+          grabber_(display, sharedMemory) {
+        const char* names[] = {"_NET_CLIENT_LIST_STACKING",
+                               "_NET_WM_NAME",
+                               "UTF8_STRING",
+                               "_NET_WM_STATE",
+                               "_NET_WM_STATE_HIDDEN",
+                               "WM_STATE",
+                               "_NET_ACTIVE_WINDOW",
+                               "_NET_FRAME_EXTENTS",
+                               "COMPOUND_TEXT"};
+        Atom atoms[9];
+        XInternAtoms(display_, const_cast<char**>(names), 9, False, atoms);
+        clientList_ = atoms[0];
+        netWmName_ = atoms[1];
+        utf8String_ = atoms[2];
+        netWmState_ = atoms[3];
+        netWmStateHidden_ = atoms[4];
+        wmState_ = atoms[5];
+        netActiveWindow_ = atoms[6];
+        netFrameExtents_ = atoms[7];
+        compoundText_ = atoms[8];
+        // Without this, a lost connection would end the process from inside Xlib.
+        XSetIOErrorExitHandler(display_, &X11Desktop::connectionLost, this);
+    }
+
+    ~X11Desktop() override {
+        if (!lost_) {
+            // A last round trip under a trap, so that a server that went away since our last
+            // call is noticed here rather than inside XCloseDisplay, outside any trap.
+            ErrorTrap trap(display_);
+            XSync(display_, False);
+        }
+        // The server drops its side of the shared segment with the connection.
+        grabber_.forgetServer();
+        // Closing would talk to a dead server again; then the Display structure is left be.
+        if (!lost_)
+            XCloseDisplay(display_);
+    }
+
+    std::vector<WindowInfo> windows() override {
+        std::vector<WindowInfo> result;
+        if (lost_)
+            return result;
+        for (Window w : topToBottom()) {
+            if (auto info = describe(w))
+                result.push_back(std::move(*info));
+        }
+        return result;
+    }
+
+    std::optional<WindowInfo> window(WindowId id) override {
+        if (lost_ || id == 0)
+            return std::nullopt;
+        return describe(static_cast<Window>(id));
+    }
+
+    WindowId foregroundWindow() override {
+        if (lost_)
+            return 0;
+        ErrorTrap trap(display_);
+        Property active;
+        if (ReadProperty(display_, root_, netActiveWindow_, active)) {
+            auto ids = active.longs();
+            return ids.empty() ? 0 : ids[0];
+        }
+        // No EWMH window manager: the focus window's top-level ancestor.
+        Window focus = None;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        if (focus == None || focus == PointerRoot || focus == root_)
+            return 0;
+        return topLevelOf(focus);
+    }
+
+    std::optional<CxImage> capture(WindowId id, Box windowBox) override {
+        if (lost_ || windowBox.width() <= 0 || windowBox.height() <= 0)
+            return std::nullopt;
+        const auto frameBox = frameOf(static_cast<Window>(id));
+        if (!frameBox)
+            return std::nullopt;
+        CxImage image;
+        if (!image.create(windowBox.width(), windowBox.height(), 24))
+            return std::nullopt;
+        // The part of the box that lies on the window's frame and on the screen, on the screen;
+        // everything else stays as create() left it, black.
+        const Box& frame = *frameBox;
+        Box on = windowBox.translated(frame.left, frame.top);
+        on.left = std::max({on.left, frame.left, 0});
+        on.top = std::max({on.top, frame.top, 0});
+        on.right = std::min({on.right, frame.right, screenWidth_});
+        on.bottom = std::min({on.bottom, frame.bottom, screenHeight_});
+        if (on.width() <= 0 || on.height() <= 0)
+            return image;
+        const int x = on.left - frame.left - windowBox.left;
+        const int y = on.top - frame.top - windowBox.top;
+        if (!grabber_.grab(on, image, x, y))
+            return std::nullopt;
+        return image;
+    }
+
+    Point pointer() override {
+        if (lost_)
+            return {};
+        ErrorTrap trap(display_);
+        Window rootReturn, child;
+        int x = 0, y = 0, wx, wy;
+        unsigned mask;
+        if (!XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &wx, &wy, &mask)) {
+            return {};
+        }
+        return {x, y};
+    }
+
+    // A fake motion event rather than XWarpPointer: it goes through the server's input path
+    // like a real mouse, so programs see the same motion and crossing events as for a hand on
+    // the mouse, and the following button events act at the new position.
+    //
+    // The server queues fake input and handles it a moment after the request, so each of these
+    // waits (briefly, bounded) until the server's state shows the event: then the pointer is
+    // where the caller put it, and buttonPressed() agrees with what was just sent. A user moving
+    // the mouse at the same moment can keep the state from ever matching; the wait then ends
+    // at its limit and the event has been sent all the same.
+    void movePointer(Point screen) override {
+        if (lost_)
+            return;
+        ErrorTrap trap(display_);
+        XTestFakeMotionEvent(display_, DefaultScreen(display_), screen.x, screen.y, CurrentTime);
+        XSync(display_, False);
+        settle([&] { return pointer() == screen; });
+    }
+
+    void injectButton(MouseButton button, bool down) override {
+        if (lost_)
+            return;
+        ErrorTrap trap(display_);
+        XTestFakeButtonEvent(display_, physicalButton(button), down ? True : False, CurrentTime);
+        XSync(display_, False);
+        settle([&] { return buttonPressed(button) == down; });
+    }
+
+    void injectKey(Key key, bool down) override {
+        if (lost_)
+            return;
+        const KeySym sym = key == Key::Control ? XK_Control_L : XK_0;
+        ErrorTrap trap(display_);
+        const KeyCode code = XKeysymToKeycode(display_, sym);
+        if (code == 0)
+            return;  // a keyboard map without the key: nothing sensible to send
+        XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+        XSync(display_, False);
+        settle([&] {
+            char keys[32];
+            XQueryKeymap(display_, keys);
+            return ((keys[code / 8] >> (code % 8)) & 1) == (down ? 1 : 0);
+        });
+    }
+
+    bool buttonPressed(MouseButton button) override {
+        if (lost_)
+            return false;
+        ErrorTrap trap(display_);
+        Window rootReturn, child;
+        int x, y, wx, wy;
+        unsigned mask = 0;
+        if (!XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &wx, &wy, &mask)) {
+            return false;
+        }
+        // The mask tells logical buttons; the physical one we are asked about is mapped first.
+        const int logical = logicalButton(physicalButton(button));
+        if (logical < 1 || logical > 5)
+            return false;
+        return (mask & (Button1Mask << (logical - 1))) != 0;
+    }
+
+    bool buttonsSwapped() override {
+        if (lost_)
+            return false;
+        ErrorTrap trap(display_);
+        return logicalButton(1) == 3;
+    }
+
+    // Linux keeps the nice value per thread, and these calls act on the calling one, which is
+    // the thread that sends the clicks. Lowering the nice value needs privileges that a user
+    // program usually lacks; then the clicks simply go out at normal priority.
+    int raisePriority() override {
+        errno = 0;
+        int previous = getpriority(PRIO_PROCESS, 0);
+        if (errno != 0)
+            previous = 0;
+        if (previous > kHighPriority)
+            setpriority(PRIO_PROCESS, 0, kHighPriority);
+        return previous;
+    }
+
+    void restorePriority(int previous) override {
+        errno = 0;
+        const int now = getpriority(PRIO_PROCESS, 0);
+        if (errno == 0 && now != previous)
+            setpriority(PRIO_PROCESS, 0, previous);
+    }
+
+    std::uint32_t tickCount() override {
+        const auto since = std::chrono::steady_clock::now().time_since_epoch();
+        return static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+    }
+
+    void sleep(int milliseconds) override {
+        if (milliseconds <= 0) {
+            std::this_thread::yield();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        }
+    }
+
+    std::string unavailableReason() const override {
+        return lost_ ? "the connection to the X server was lost" : std::string();
+    }
+
+private:
+    static constexpr int kHighPriority = -10;
+
+    // Polls `done` for at most 250 ms, giving up the processor between looks. A window manager
+    // that grabs button presses on a window freezes the pointer until it lets the press go on,
+    // which on a busy machine takes tens of milliseconds.
+    template <typename Done>
+    void settle(Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+        while (!lost_ && !done() && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+
+    static void connectionLost(Display*, void* self) {
+        static_cast<X11Desktop*>(self)->lost_ = true;
+    }
+
+    static int physicalButton(MouseButton button) { return button == MouseButton::Left ? 1 : 3; }
+
+    int logicalButton(int physical) {
+        unsigned char map[256];
+        const int n = XGetPointerMapping(display_, map, sizeof map);
+        return physical <= n ? map[physical - 1] : physical;
+    }
+
+    // Client windows, the topmost first.
+    std::vector<Window> topToBottom() {
+        std::vector<Window> order;
+        ErrorTrap trap(display_);
+        Property stacking;
+        if (ReadProperty(display_, root_, clientList_, stacking) && stacking.type == XA_WINDOW) {
+            for (unsigned long w : stacking.longs()) order.push_back(w);
+        } else {
+            // No EWMH window manager: the root's children, bottom to top, are the windows; a
+            // non-EWMH reparenting manager puts the client one level down, marked by WM_STATE.
+            Window rootReturn, parent;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) {
+                for (unsigned i = 0; i < count; ++i) order.push_back(clientOf(children[i]));
+                if (children != nullptr)
+                    XFree(children);
+            }
+        }
+        std::reverse(order.begin(), order.end());
+        return order;
+    }
+
+    bool hasWmState(Window w) {
+        Property state;
+        return ReadProperty(display_, w, wmState_, state);
+    }
+
+    Window clientOf(Window topLevel) {
+        if (hasWmState(topLevel))
+            return topLevel;
+        Window rootReturn, parent;
+        Window* children = nullptr;
+        unsigned count = 0;
+        Window found = topLevel;
+        if (XQueryTree(display_, topLevel, &rootReturn, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                if (hasWmState(children[i])) {
+                    found = children[i];
+                    break;
+                }
+            }
+            if (children != nullptr)
+                XFree(children);
+        }
+        return found;
+    }
+
+    WindowId topLevelOf(Window w) {
+        for (int depth = 0; depth < 64; ++depth) {
+            if (hasWmState(w))
+                return w;
+            Window rootReturn, parent = None;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, w, &rootReturn, &parent, &children, &count))
+                return 0;
+            if (children != nullptr)
+                XFree(children);
+            if (parent == root_ || parent == None)
+                return w;
+            w = parent;
+        }
+        return 0;
+    }
+
+    std::string title(Window w) {
+        Property name;
+        if (ReadProperty(display_, w, netWmName_, name) && name.type == utf8String_ &&
+            name.count > 0) {
+            return name.text();
+        }
+        Property legacy;
+        if (!ReadProperty(display_, w, XA_WM_NAME, legacy) || legacy.format != 8)
+            return {};
+        if (legacy.type == XA_STRING)
+            return Latin1ToUtf8(legacy.text());
+        if (legacy.type == utf8String_)
+            return legacy.text();
+        if (legacy.type != compoundText_)
+            return {};
+        XTextProperty prop{legacy.data, legacy.type, legacy.format, legacy.count};
+        char** list = nullptr;
+        int n = 0;
+        std::string out;
+        if (Xutf8TextPropertyToTextList(display_, &prop, &list, &n) >= Success && n > 0) {
+            out = list[0];
+        }
+        if (list != nullptr)
+            XFreeStringList(list);
+        return out;
+    }
+
+    std::string windowClass(Window w) {
+        XClassHint hint{nullptr, nullptr};
+        if (!XGetClassHint(display_, w, &hint))
+            return {};
+        std::string out = hint.res_class != nullptr ? hint.res_class : "";
+        out += '\n';
+        if (hint.res_name != nullptr)
+            out += hint.res_name;
+        if (hint.res_name != nullptr)
+            XFree(hint.res_name);
+        if (hint.res_class != nullptr)
+            XFree(hint.res_class);
+        return out;
+    }
+
+    bool minimised(Window w) {
+        Property state;
+        if (ReadProperty(display_, w, netWmState_, state)) {
+            for (unsigned long atom : state.longs()) {
+                if (atom == netWmStateHidden_)
+                    return true;
+            }
+        }
+        Property icccm;
+        if (ReadProperty(display_, w, wmState_, icccm)) {
+            auto v = icccm.longs();
+            if (!v.empty() && v[0] == IconicState)
+                return true;
+        }
+        return false;
+    }
+
+    // Only the frame rectangle, in as few round trips as we can (a capture asks for it every
+    // time, and the window may have moved since the last one).
+    std::optional<Box> frameOf(Window w) {
+        ErrorTrap trap(display_);
+        Window rootReturn, child;
+        int gx, gy, x = 0, y = 0;
+        unsigned width, height, border, depth;
+        if (!XGetGeometry(display_, w, &rootReturn, &gx, &gy, &width, &height, &border, &depth))
+            return std::nullopt;
+        if (!XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        Box frame{x, y, x + int(width), y + int(height)};
+        Property extents;
+        if (ReadProperty(display_, w, netFrameExtents_, extents)) {
+            auto e = extents.longs();  // left, right, top, bottom
+            if (e.size() == 4) {
+                frame = {x - int(e[0]), y - int(e[2]), frame.right + int(e[1]),
+                         frame.bottom + int(e[3])};
+            }
+        }
+        if (trap.failed() || lost_)
+            return std::nullopt;
+        return frame;
+    }
+
+    std::optional<WindowInfo> describe(Window w) {
+        ErrorTrap trap(display_);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, w, &attributes))
+            return std::nullopt;
+        int x = 0, y = 0;
+        Window child;
+        if (!XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        WindowInfo info;
+        info.id = w;
+        info.client = {x, y, x + attributes.width, y + attributes.height};
+        info.frame = info.client;
+        Property extents;
+        if (ReadProperty(display_, w, netFrameExtents_, extents)) {
+            auto e = extents.longs();  // left, right, top, bottom
+            if (e.size() == 4) {
+                info.frame = {x - int(e[0]), y - int(e[2]), info.client.right + int(e[1]),
+                              info.client.bottom + int(e[3])};
+            }
+        }
+        info.visible = attributes.map_state == IsViewable;
+        info.minimised = minimised(w);
+        info.title = title(w);
+        info.windowClass = windowClass(w);
+        // A window destroyed halfway through leaves a mix of old and empty answers.
+        if (trap.failed() || lost_)
+            return std::nullopt;
+        return info;
+    }
+
+    Display* display_;
+    Window root_;
+    int screenWidth_;
+    int screenHeight_;
+    x11::ScreenGrabber grabber_;
+    bool lost_ = false;
+    Atom clientList_, netWmName_, utf8String_, netWmState_, netWmStateHidden_, wmState_,
+        netActiveWindow_, netFrameExtents_, compoundText_;
+};
+
+// Says once per process why there is no desktop, for a user who starts us in the wrong place.
+void Explain(const std::string& reason, std::string* whyNot) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+        std::fprintf(stderr, "lexoran: %s\n", reason.c_str());
+    if (whyNot != nullptr)
+        *whyNot = reason;
+}
+
+}  // namespace
+
+std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options, std::string* whyNot) {
+    const char* env = std::getenv("DISPLAY");
+    const std::string name = !options.displayName.empty() ? options.displayName
+                             : env != nullptr             ? env
+                                                          : "";
+    if (name.empty()) {
+        Explain("no X display: DISPLAY is not set", whyNot);
+        return nullptr;
+    }
+    Display* display = XOpenDisplay(name.c_str());
+    if (display == nullptr) {
+        Explain("cannot open the X display \"" + name + "\"", whyNot);
+        return nullptr;
+    }
+    int event, error, major, minor;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        XCloseDisplay(display);
+        Explain("the X display \"" + name + "\" has no XTEST extension, so no clicks can be sent",
+                whyNot);
+        return nullptr;
+    }
+    if (whyNot != nullptr)
+        whyNot->clear();
+    return std::make_unique<X11Desktop>(display, options.sharedMemory);
+}
+
+std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot, const std::string& displayName) {
+    X11DesktopOptions options;
+    options.displayName = displayName;
+    return OpenX11Desktop(options, whyNot);
+}
+
+}  // namespace lexoran

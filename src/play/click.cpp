@@ -1,0 +1,45 @@
+#include "play/click.h"
+
+namespace lexoran {
+
+std::optional<Point> WindowPointToScreen(Desktop& desktop, WindowId window, Point windowPoint) {
+    const auto info = desktop.window(window);
+    if (!info)
+        return std::nullopt;
+    // Window coordinates count from the frame's corner, not the client area's, because that
+    // is how every game position is measured.
+    return Point{info->frame.left + windowPoint.x, info->frame.top + windowPoint.y};
+}
+
+void SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
+                     bool restorePointer, bool doubleClick, int restoreDelayMs) {
+    // Converted now, not when the point was measured, so a moved window is still hit. A window
+    // that has gone gets nothing: not even the pointer moves.
+    const auto target = WindowPointToScreen(desktop, window, {x, y});
+    if (!target)
+        return;
+    const Point home = restorePointer ? desktop.pointer() : Point{};
+    const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
+
+    // Let go of a button the user may be holding, before the pointer leaves where they put it.
+    desktop.injectButton(button, false);
+    desktop.movePointer(*target);
+
+    // Down and up close together, so the browser sees one click rather than a drag.
+    const int previousPriority = desktop.raisePriority();
+    desktop.injectButton(button, true);
+    desktop.injectButton(button, false);
+    if (doubleClick) {
+        desktop.sleep(10);
+        desktop.injectButton(button, true);
+        desktop.injectButton(button, false);
+    }
+    desktop.restorePriority(previousPriority);
+
+    if (restorePointer) {
+        desktop.sleep(restoreDelayMs < 0 ? 0 : restoreDelayMs);
+        desktop.movePointer(home);
+    }
+}
+
+}  // namespace lexoran

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/fake/fake_desktop.h"
+#include "play/click.h"
+
+namespace lexoran {
+namespace {
+
+using Event = FakeDesktop::Event;
+using Kind = Event::Kind;
+
+Event Move(Point at) {
+    return {.kind = Kind::Move, .at = at};
+}
+Event Button(Point at, MouseButton b, bool down) {
+    return {.kind = Kind::Button, .at = at, .button = b, .down = down};
+}
+Event Sleep(Point at, int ms) {
+    return {.kind = Kind::Sleep, .at = at, .value = ms};
+}
+Event Raise(Point at) {
+    return {.kind = Kind::RaisePriority, .at = at, .value = -10};
+}
+Event Restore(Point at, int previous) {
+    return {.kind = Kind::RestorePriority, .at = at, .value = previous};
+}
+
+class ClickTest : public ::testing::Test {
+protected:
+    ClickTest() {
+        // A frame with a border and a title bar, so frame and client corners differ.
+        window = desktop.addWindow("game", "Chromium", {200, 100, 1000, 700}, 4, 24);
+        desktop.movePointer(home);
+        desktop.clearEvents();
+    }
+
+    FakeDesktop desktop;
+    WindowId window = 0;
+    const Point home{50, 60};
+};
+
+TEST_F(ClickTest, WindowPointsCountFromTheFrameCorner) {
+    EXPECT_EQ(WindowPointToScreen(desktop, window, {0, 0}), (Point{200, 100}));
+    EXPECT_EQ(WindowPointToScreen(desktop, window, {137, -5}), (Point{337, 95}));
+    desktop.moveWindow(window, 30, -40);
+    EXPECT_EQ(WindowPointToScreen(desktop, window, {10, 20}), (Point{240, 80}));
+    EXPECT_EQ(WindowPointToScreen(desktop, 0xdead, {10, 20}), std::nullopt);
+}
+
+TEST_F(ClickTest, SingleAndDoubleClickSendTheirEventsInOrderAndPutThePointerBack) {
+    struct Case {
+        const char* name;
+        bool right;
+        bool twice;
+        int delay;
+    };
+    const Point target{200 + 0, 100 + 0};  // window point (0, 0): the frame's top-left pixel
+    for (const Case c : {Case{"left click", false, false, 0}, Case{"right click", true, false, 0},
+                         Case{"left double click", false, true, 0},
+                         Case{"right double click, slow restore", true, true, 250}}) {
+        SCOPED_TRACE(c.name);
+        desktop.clearEvents();
+        desktop.restorePriority(3);  // a priority of the user's own, to be given back
+        desktop.clearEvents();
+        const MouseButton b = c.right ? MouseButton::Right : MouseButton::Left;
+
+        SynthesizeClick(desktop, window, 0, 0, c.right, true, c.twice, c.delay);
+
+        std::vector<Event> expected{Button(home, b, false), Move(target), Raise(target),
+                                    Button(target, b, true), Button(target, b, false)};
+        if (c.twice) {
+            expected.push_back(Sleep(target, 10));
+            expected.push_back(Button(target, b, true));
+            expected.push_back(Button(target, b, false));
+        }
+        expected.push_back(Restore(target, 3));
+        expected.push_back(Sleep(target, c.delay));
+        expected.push_back(Move(home));
+        EXPECT_EQ(desktop.events(), expected);
+        EXPECT_EQ(desktop.pointer(), home);
+        EXPECT_EQ(desktop.priority(), 3);
+    }
+}
+
+TEST_F(ClickTest, ClickAtAndDoubleClickAtUseTheLeftButtonAndRestore) {
+    const Point target{200 + 137, 100 + 300};
+    ClickAt(desktop, window, 137, 300);
+    EXPECT_EQ(desktop.events(),
+              (std::vector<Event>{Button(home, MouseButton::Left, false), Move(target),
+                                  Raise(target), Button(target, MouseButton::Left, true),
+                                  Button(target, MouseButton::Left, false), Restore(target, 0),
+                                  Sleep(target, 0), Move(home)}));
+
+    desktop.clearEvents();
+    DoubleClickAt(desktop, window, 137, 300);
+    ASSERT_EQ(desktop.events().size(), 11u);
+    EXPECT_EQ(desktop.events()[5], Sleep(target, 10));
+    EXPECT_EQ(desktop.events().back(), Move(home));
+}
+
+TEST_F(ClickTest, WithoutRestoreThePointerStaysOnTheTarget) {
+    SynthesizeClick(desktop, window, 10, 20, false, false, false, 500);
+    const Point target{210, 120};
+    EXPECT_EQ(desktop.events(),
+              (std::vector<Event>{Button(home, MouseButton::Left, false), Move(target),
+                                  Raise(target), Button(target, MouseButton::Left, true),
+                                  Button(target, MouseButton::Left, false), Restore(target, 0)}));
+    EXPECT_EQ(desktop.pointer(), target);
+}
+
+TEST_F(ClickTest, AClickFollowsAWindowThatMoved) {
+    desktop.moveWindow(window, -150, 25);
+    ClickAt(desktop, window, 5, 6);
+    ASSERT_GE(desktop.events().size(), 2u);
+    EXPECT_EQ(desktop.events()[1], Move({55, 131}));
+}
+
+TEST_F(ClickTest, AGoneWindowGetsNothing) {
+    desktop.restorePriority(7);
+    desktop.clearEvents();
+    desktop.removeWindow(window);
+    ClickAt(desktop, window, 5, 6);
+    DoubleClickAt(desktop, window, 5, 6, true);
+    EXPECT_TRUE(desktop.events().empty());
+    EXPECT_EQ(desktop.pointer(), home);
+    EXPECT_EQ(desktop.priority(), 7);
+}
+
+}  // namespace
+}  // namespace lexoran
