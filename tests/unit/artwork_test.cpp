@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "board/bmp.h"
 #include "board/cximage.h"
 #include "board/picture_ids.h"
+#include "board/picture_ops.h"
 
 namespace lexoran {
 namespace {
@@ -141,44 +141,13 @@ TEST(Artwork, ShiftMarkersAreYellowHatch) {
 
 // ---- reading tiles the way the letter reader does --------------------------------------------
 
-// Exact search: the top-left of the first place where `small` occurs in `large`, any pixel
-// differing on any channel rejecting a place.
-std::optional<Point> Find(const CxImage& large, const CxImage& small) {
-    // Both are 24-bit buffers, so a row of pixels compares as plain bytes.
-    const std::size_t rowBytes = std::size_t(small.width()) * 3;
-    for (int top = 0; top + small.height() <= large.height(); ++top) {
-        for (int left = 0; left + small.width() <= large.width(); ++left) {
-            bool same = true;
-            for (int y = 0; same && y < small.height(); ++y) {
-                same =
-                    std::memcmp(large.topRow(top + y) + left * 3, small.topRow(y), rowBytes) == 0;
-            }
-            if (same)
-                return Point{left, top};
-        }
-    }
-    return std::nullopt;
-}
-
+// Two tones as the reader makes them: channels all at most 8 become black, the rest white.
 CxImage TwoTone(const CxImage& image) {
-    CxImage out = SolidImage(image.width(), image.height(), {255, 255, 255});
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (Dark(image.colourAt(x, y), 8))
-                out.setColourAt(x, y, {0, 0, 0});
-        }
-    }
-    return out;
+    return TwoToneImage(image, {0, 0, 0}, {255, 255, 255}, 8);
 }
 
 bool HasBlack(const CxImage& image) {
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.colourAt(x, y) == Rgb{0, 0, 0})
-                return true;
-        }
-    }
-    return false;
+    return CountColourPixels(image, {0, 0, 0}) > 0;
 }
 
 class TileReading : public ::testing::Test {
@@ -221,7 +190,7 @@ protected:
 
     static char ReadExact(const CxImage& tile) {
         for (int i = 0; i < 26; ++i) {
-            if (Find(strips_[i], tile))
+            if (FindImage(strips_[i], tile))
                 return char('A' + i);
         }
         return ' ';
@@ -233,7 +202,7 @@ protected:
         for (int n = 0; n < 26; ++n) {
             // Fallback order: alphabetical with I first and A ninth.
             const int letter = n == 0 ? 'I' - 'A' : n == 8 ? 0 : n;
-            if (Find(twoTonedStrips_[letter], toned))
+            if (FindImage(twoTonedStrips_[letter], toned))
                 return std::string(1, char('A' + letter));
         }
         return "";
