@@ -284,7 +284,7 @@ TEST(ReadBoard, AStripThatCannotBeLoadedMatchesNothing) {
 // Random boards, read by the reader and by the literal way on twin desktops, over a few
 // readings with changes between them: every result must be the same.
 TEST(ReadBoard, EqualsTheLiteralReadingOnRandomBoards) {
-    const std::vector<std::string> specs{"",   "#",  "A",   "I",  "W",   "Q!", "M!", "QU", "TH",
+    const std::vector<std::string> looks{"",   "#",  "A",   "I",  "W",   "Q!", "M!", "QU", "TH",
                                          "IA", "AI", "WU~", "WA", "EU~", "_U", "q",  "w",  "ZZ"};
     std::mt19937 random(20240611);
     auto pick = [&](std::size_t n) {
@@ -303,7 +303,7 @@ TEST(ReadBoard, EqualsTheLiteralReadingOnRandomBoards) {
              [&](const auto& t) { literalLog.push_back("letters " + Reading::Join(t)); }});
         for (int step = 0; step < 3; ++step) {
             std::vector<std::string> tiles(20);
-            for (auto& t : tiles) t = specs[pick(specs.size())];
+            for (auto& t : tiles) t = looks[pick(looks.size())];
             const int shift = pick(2) ? 32 : 0;
             // Every fourth round the window stands partly off the screen.
             const int move = round % 4 == 3 && step == 0 ? -int(pick(150)) - 300 : 0;

@@ -149,29 +149,29 @@ inline void AddArt(MemoryPictures& pictures) {
 //   "QU"     Q and U, small       "q"   a small Q alone    "_U"  a small U at the right only
 //   "#"      ink that is no letter
 // A trailing "~" adds a spot of ink in the columns where a wide left letter reaches over.
-inline CxImage Tile(std::string spec, Rgb ink = kInk) {
+inline CxImage Tile(std::string look, Rgb ink = kInk) {
     bool spill = false;
-    if (!spec.empty() && spec.back() == '~') {
+    if (!look.empty() && look.back() == '~') {
         spill = true;
-        spec.pop_back();
+        look.pop_back();
     }
     CxImage tile;
-    if (spec.size() == 1 && spec[0] >= 'A' && spec[0] <= 'Z') {
-        tile = LargeTile(LetterIndex(spec[0]), false);
-    } else if (spec.size() == 2 && spec[1] == '!') {
-        tile = LargeTile(LetterIndex(spec[0]), true);
+    if (look.size() == 1 && look[0] >= 'A' && look[0] <= 'Z') {
+        tile = LargeTile(LetterIndex(look[0]), false);
+    } else if (look.size() == 2 && look[1] == '!') {
+        tile = LargeTile(LetterIndex(look[0]), true);
     } else {
         tile = SolidImage(40, 40, kPairBackground);
-        if (spec == "#") {
+        if (look == "#") {
             Fill(tile, {4, 4, 36, 7}, ink);
             Fill(tile, {4, 4, 7, 36}, ink);
             Fill(tile, {30, 20, 33, 36}, ink);
-        } else if (spec.size() == 1) {
-            DrawSmallGlyph(tile, {kSmallLeftX, 0}, LetterIndex(char(spec[0] - 'a' + 'A')), ink);
-        } else if (spec.size() == 2) {
-            if (spec[0] != '_')
-                DrawSmallGlyph(tile, {kSmallLeftX, 0}, LetterIndex(spec[0]), ink);
-            DrawSmallGlyph(tile, {kSmallRightX, 0}, LetterIndex(spec[1]), ink);
+        } else if (look.size() == 1) {
+            DrawSmallGlyph(tile, {kSmallLeftX, 0}, LetterIndex(char(look[0] - 'a' + 'A')), ink);
+        } else if (look.size() == 2) {
+            if (look[0] != '_')
+                DrawSmallGlyph(tile, {kSmallLeftX, 0}, LetterIndex(look[0]), ink);
+            DrawSmallGlyph(tile, {kSmallRightX, 0}, LetterIndex(look[1]), ink);
         }
     }
     if (spill)
