@@ -62,10 +62,10 @@ int PrefixBit(std::string_view prefix) {
     return kPrefixBase[prefix.size()] + n;
 }
 
-std::size_t TableSize(std::size_t count, std::size_t minimum) {
-    // Keep the load at most 3/4 so that a miss meets a free slot soon.
+// A power of two that keeps the load at most eighths/8.
+std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
     std::size_t size = minimum;
-    while (size * 3 < count * 4) size *= 2;
+    while (size * eighths < count * 8) size *= 2;
     return size;
 }
 
@@ -137,7 +137,7 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
 }
 
 void WordStore::BuildIndexes(bool withPrefixes) {
-    hash_.assign(TableSize(order_.size(), 16), 0);
+    hash_.assign(TableSize(order_.size(), 16, 7), 0);
     short_.clear();
     shortCount_ = 0;
     prefixBits_.clear();
@@ -145,12 +145,37 @@ void WordStore::BuildIndexes(bool withPrefixes) {
         prefixBits_.assign((kPrefixBits + 63) / 64, 0);
     std::size_t shortWords = 0;
     for (std::uint32_t offset : order_) shortWords += ShortCode(At(offset)) != 0;
-    short_.assign(TableSize(shortWords * 2, 16), 0);
+    short_.assign(TableSize(shortWords * 2, 16, 6), 0);
+
+    // Equal words sit next to each other, so only the first of a run goes into the hash and
+    // no insert needs to compare texts: it takes the first free slot. The slots are fetched a
+    // few words ahead, since the table is far larger than the cache.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t mask = hash_.size() - 1;
+    std::uint32_t ring[kAhead];
+    std::size_t head = 0, queued = 0;
+    const auto place = [&](std::uint32_t position) {
+        std::size_t slot = HashText(At(order_[position])) & mask;
+        while (hash_[slot] != 0) slot = (slot + 1) & mask;
+        hash_[slot] = position + 1;
+    };
+    std::string_view previous;
     for (std::size_t i = 0; i < order_.size(); ++i) {
         const std::string_view word = At(order_[i]);
-        HashInsert(static_cast<std::uint32_t>(i), word);
         ShortInsert(word);
+        if (i > 0 && word == previous)
+            continue;
+        previous = word;
+        __builtin_prefetch(&hash_[HashText(word) & mask], 1);
+        if (queued == kAhead) {
+            place(ring[head]);
+            ring[head] = static_cast<std::uint32_t>(i);
+            head = (head + 1) % kAhead;
+        } else {
+            ring[(head + queued++) % kAhead] = static_cast<std::uint32_t>(i);
+        }
     }
+    for (std::size_t k = 0; k < queued; ++k) place(ring[(head + k) % kAhead]);
 }
 
 void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
@@ -223,8 +248,8 @@ void WordStore::Add(std::string_view word) {
     arena_.push_back(0);
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(place), offset);
 
-    if (hash_.empty() || (order_.size()) * 4 > hash_.size() * 3 ||
-        (ShortCode(word) != 0 && (shortCount_ + 1) * 2 > short_.size())) {
+    if (hash_.empty() || order_.size() * 8 > hash_.size() * 7 ||
+        (ShortCode(word) != 0 && (shortCount_ + 1) * 8 > short_.size() * 6)) {
         BuildIndexes(!prefixBits_.empty());
         return;
     }
