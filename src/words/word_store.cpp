@@ -77,6 +77,18 @@ std::uint64_t SortKey(const char* word) {
     return key << (8 * (8 - i));
 }
 
+// The list's order on NUL-terminated texts, without measuring them first.
+bool LessText(const char* a, const char* b) {
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char x = Fold(a[i]), y = Fold(b[i]);
+        if (x != y)
+            return x < y;
+        if (x == 0)
+            break;
+    }
+    return std::strcmp(a, b) < 0;  // strcmp compares as unsigned bytes
+}
+
 }  // namespace
 
 bool WordStore::Less(std::string_view a, std::string_view b) {
@@ -113,7 +125,7 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     arena_ = std::move(arena);
     const char* base = arena_.data();
     const auto before = [base](std::uint32_t a, std::uint32_t b) {
-        return Less(base + a, base + b);
+        return LessText(base + a, base + b);
     };
     // Most word lists arrive sorted already; then one pass over them is all it takes.
     if (!std::is_sorted(starts.begin(), starts.end(), before)) {
@@ -127,7 +139,7 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
         std::sort(keyed.begin(), keyed.end(), [base](const Keyed& a, const Keyed& b) {
             if (a.key != b.key)
                 return a.key < b.key;
-            return Less(base + a.offset, base + b.offset);
+            return LessText(base + a.offset, base + b.offset);
         });
         for (std::size_t i = 0; i < keyed.size(); ++i) starts[i] = keyed[i].offset;
     }
