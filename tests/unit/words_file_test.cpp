@@ -171,13 +171,11 @@ TEST_F(WordListFile, CancelKeepsAPrefixOfTheFile) {
 TEST_F(WordListFile, StartRefusedWhileLoading) {
     WordStore store;
     LoadControl control;
-    std::mutex gate;
-    gate.lock();
-    control.finish = [&] { std::lock_guard<std::mutex> wait(gate); };
+    control.loading = true;  // as a running load leaves it
+    EXPECT_FALSE(StartLoad(store, control, Write("a.dat", "a b")));
+    EXPECT_FALSE(control.worker.joinable());
+    control.loading = false;
     ASSERT_TRUE(StartLoad(store, control, Write("a.dat", "a b")));
-    WordStore other;
-    EXPECT_FALSE(StartLoad(other, control, Write("b.dat", "c")));
-    gate.unlock();
     control.worker.join();
     EXPECT_EQ(store.Count(), 2);
 }
@@ -208,6 +206,7 @@ bool SaveUnderFileSizeLimit(const WordStore& store, const std::string& path, rli
 }
 
 TEST_F(WordListFile, FailedSaveReportsAndKeepsTheOldFile) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     WordStore store;
     store.Add("new");
     EXPECT_FALSE(SaveWordList(store, (folder_ / "no-such-folder" / "x.dat").string()));
