@@ -1,0 +1,68 @@
+// Loading the large word list: the store's load (one read, split in place, one sort, indexes)
+// beside the plain way (every word inserted at its sorted place in a vector of strings).
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "words/letters.h"
+#include "words/word_list_file.h"
+
+namespace {
+
+const char* kList = "/usr/share/dict/american-english-insane";
+
+double FileBytes() {
+    struct stat info {};
+    return ::stat(kList, &info) == 0 ? static_cast<double>(info.st_size) : 0;
+}
+
+void BM_LoadStore(benchmark::State& state) {
+    lexoran::WordStore store;
+    for (auto _ : state) {
+        lexoran::LoadControl control;
+        control.path = kList;
+        lexoran::LoadWordList(store, control);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    state.counters["words"] = store.Count();
+    state.counters["store_bytes"] = static_cast<double>(store.MemoryBytes());
+    state.counters["store_to_file"] = static_cast<double>(store.MemoryBytes()) / FileBytes();
+}
+BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_LoadOneAtATime(benchmark::State& state) {
+    std::size_t count = 0;
+    for (auto _ : state) {
+        std::ifstream in(kList, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::vector<std::string> list;
+        std::string word;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && lexoran::IsLetter(static_cast<unsigned char>(text[i]))) {
+                word += text[i];
+            } else if (!word.empty()) {
+                list.insert(std::lower_bound(list.begin(), list.end(), word,
+                                             [](const std::string& a, const std::string& b) {
+                                                 return lexoran::WordStore::Less(a, b);
+                                             }),
+                            word);
+                word.clear();
+            }
+        }
+        count = list.size();
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["words"] = static_cast<double>(count);
+}
+BENCHMARK(BM_LoadOneAtATime)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
+
+}  // namespace

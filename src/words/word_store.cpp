@@ -1,0 +1,337 @@
+#include "words/word_store.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "words/letters.h"
+
+namespace lexoran {
+namespace {
+
+constexpr std::size_t kMaxArena = std::numeric_limits<std::uint32_t>::max();
+
+unsigned char Fold(char c) {
+    return ToLowerByte(static_cast<unsigned char>(c));
+}
+
+std::uint32_t HashText(std::string_view word) {
+    std::uint32_t h = 2166136261u;
+    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return h;
+}
+
+std::uint32_t HashCode(std::uint32_t code) {
+    return (code * 0x9E3779B1u) ^ (code >> 16);
+}
+
+bool IsAtoZ(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// Five bits per letter (a = 1 ... z = 26), so no two words of up to six letters share a code
+// and no code is 0. Returns 0 for anything else.
+std::uint32_t ShortCode(std::string_view word) {
+    if (word.empty() || word.size() > 6)
+        return 0;
+    std::uint32_t code = 0;
+    for (char c : word) {
+        if (!IsAtoZ(c))
+            return 0;
+        code = (code << 5) | static_cast<std::uint32_t>(c - 'a' + 1);
+    }
+    return code;
+}
+
+// Bit number of an a-z prefix of 1 to 4 letters in the prefix table, or -1.
+constexpr int kPrefixBase[5] = {0, 0, 26, 26 + 676, 26 + 676 + 17576};
+constexpr int kPrefixBits = 26 + 676 + 17576 + 456976;
+
+int PrefixBit(std::string_view prefix) {
+    if (prefix.empty() || prefix.size() > 4)
+        return -1;
+    int n = 0;
+    for (char c : prefix) {
+        if (!IsAtoZ(c))
+            return -1;
+        n = n * 26 + (c - 'a');
+    }
+    return kPrefixBase[prefix.size()] + n;
+}
+
+// A power of two that keeps the load at most eighths/8.
+std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
+    std::size_t size = minimum;
+    while (size * eighths < count * 8) size *= 2;
+    return size;
+}
+
+// The first eight bytes of a word folded, big-endian, so integers compare like the words.
+std::uint64_t SortKey(const char* word) {
+    std::uint64_t key = 0;
+    int i = 0;
+    for (; i < 8 && word[i] != 0; ++i) key = (key << 8) | Fold(word[i]);
+    return key << (8 * (8 - i));
+}
+
+// The list's order on NUL-terminated texts, without measuring them first.
+bool LessText(const char* a, const char* b) {
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char x = Fold(a[i]), y = Fold(b[i]);
+        if (x != y)
+            return x < y;
+        if (x == 0)
+            break;
+    }
+    return std::strcmp(a, b) < 0;  // strcmp compares as unsigned bytes
+}
+
+}  // namespace
+
+bool WordStore::Less(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = Fold(a[i]), y = Fold(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    // Equal without regard to case: the raw bytes decide, so the order is total.
+    return std::memcmp(a.data(), b.data(), n) < 0;
+}
+
+std::string_view WordStore::At(std::uint32_t offset) const {
+    return std::string_view(arena_.data() + offset);
+}
+
+std::string_view WordStore::Text(int index) const {
+    if (index < 0 || index >= Count())
+        return {};
+    return At(order_[static_cast<std::size_t>(index)]);
+}
+
+void WordStore::Clear() {
+    *this = WordStore();
+}
+
+void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> starts) {
+    Clear();
+    if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
+        return;
+    arena_ = std::move(arena);
+    const char* base = arena_.data();
+    const auto before = [base](std::uint32_t a, std::uint32_t b) {
+        return LessText(base + a, base + b);
+    };
+    // Most word lists arrive sorted already; then one pass over them is all it takes.
+    if (!std::is_sorted(starts.begin(), starts.end(), before)) {
+        struct Keyed {
+            std::uint64_t key;
+            std::uint32_t offset;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(starts.size());
+        for (std::uint32_t s : starts) keyed.push_back({SortKey(base + s), s});
+        std::sort(keyed.begin(), keyed.end(), [base](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return LessText(base + a.offset, base + b.offset);
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i) starts[i] = keyed[i].offset;
+    }
+    order_ = std::move(starts);
+    order_.shrink_to_fit();
+    BuildIndexes(true);
+}
+
+void WordStore::BuildIndexes(bool withPrefixes) {
+    hash_.assign(TableSize(order_.size(), 16, 7), 0);
+    short_.clear();
+    shortCount_ = 0;
+    prefixBits_.clear();
+    if (withPrefixes)
+        prefixBits_.assign((kPrefixBits + 63) / 64, 0);
+    std::size_t shortWords = 0;
+    for (std::uint32_t offset : order_) shortWords += ShortCode(At(offset)) != 0;
+    short_.assign(TableSize(shortWords * 2, 16, 6), 0);
+
+    // Equal words sit next to each other, so only the first of a run goes into the hash and
+    // no insert needs to compare texts: it takes the first free slot. The slots are fetched a
+    // few words ahead, since the table is far larger than the cache.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t mask = hash_.size() - 1;
+    std::uint32_t ring[kAhead];
+    std::size_t head = 0, queued = 0;
+    const auto place = [&](std::uint32_t position) {
+        std::size_t slot = HashText(At(order_[position])) & mask;
+        while (hash_[slot] != 0) slot = (slot + 1) & mask;
+        hash_[slot] = position + 1;
+    };
+    std::string_view previous;
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        const std::string_view word = At(order_[i]);
+        ShortInsert(word);
+        if (i > 0 && word == previous)
+            continue;
+        previous = word;
+        __builtin_prefetch(&hash_[HashText(word) & mask], 1);
+        if (queued == kAhead) {
+            place(ring[head]);
+            ring[head] = static_cast<std::uint32_t>(i);
+            head = (head + 1) % kAhead;
+        } else {
+            ring[(head + queued++) % kAhead] = static_cast<std::uint32_t>(i);
+        }
+    }
+    for (std::size_t k = 0; k < queued; ++k) place(ring[(head + k) % kAhead]);
+}
+
+void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
+    const std::size_t mask = hash_.size() - 1;
+    for (std::size_t slot = HashText(word) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = hash_[slot];
+        if (held == 0) {
+            hash_[slot] = position + 1;
+            return;
+        }
+        if (At(order_[held - 1]) == word) {
+            // Duplicates: the index answers with the first of them, as halving would.
+            hash_[slot] = std::min(held, position + 1);
+            return;
+        }
+    }
+}
+
+void WordStore::ShortInsert(std::string_view word) {
+    if (!prefixBits_.empty() && word.size() >= 4 && word.size() <= 6) {
+        for (std::size_t k = 1; k <= 4; ++k) {
+            const int bit = PrefixBit(word.substr(0, k));
+            if (bit < 0)
+                break;
+            prefixBits_[static_cast<std::size_t>(bit) / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+    const std::uint32_t code = ShortCode(word);
+    if (code == 0)
+        return;
+    const std::size_t mask = short_.size() - 1;
+    for (std::size_t slot = HashCode(code) & mask;; slot = (slot + 1) & mask) {
+        if (short_[slot] == code)
+            return;
+        if (short_[slot] == 0) {
+            short_[slot] = code;
+            ++shortCount_;
+            return;
+        }
+    }
+}
+
+bool WordStore::ShortContains(std::uint32_t code) const {
+    if (short_.empty())
+        return false;
+    const std::size_t mask = short_.size() - 1;
+    for (std::size_t slot = HashCode(code) & mask;; slot = (slot + 1) & mask) {
+        if (short_[slot] == code)
+            return true;
+        if (short_[slot] == 0)
+            return false;
+    }
+}
+
+void WordStore::Add(std::string_view word) {
+    word = word.substr(0, std::min(word.size(), word.find('\0')));
+    if (arena_.size() + word.size() + 1 > kMaxArena)
+        return;  // offsets are 32 bits
+    const std::size_t place = static_cast<std::size_t>(
+        std::upper_bound(order_.begin(), order_.end(), word,
+                         [this](std::string_view w, std::uint32_t o) { return Less(w, At(o)); }) -
+        order_.begin());
+    // Grow the arena by a modest step rather than doubling a large loaded file.
+    if (arena_.capacity() < arena_.size() + word.size() + 1) {
+        arena_.reserve(arena_.size() +
+                       std::max<std::size_t>(word.size() + 1, 16384 + arena_.size() / 16));
+    }
+    const auto offset = static_cast<std::uint32_t>(arena_.size());
+    arena_.insert(arena_.end(), word.begin(), word.end());
+    arena_.push_back(0);
+    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(place), offset);
+
+    if (hash_.empty() || order_.size() * 8 > hash_.size() * 7 ||
+        (ShortCode(word) != 0 && (shortCount_ + 1) * 8 > short_.size() * 6)) {
+        BuildIndexes(!prefixBits_.empty());
+        return;
+    }
+    for (std::uint32_t& held : hash_) {
+        if (held > place)
+            ++held;  // positions at or after the new one move down by one
+    }
+    HashInsert(static_cast<std::uint32_t>(place), word);
+    ShortInsert(word);
+}
+
+void WordStore::RemoveAt(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    // The word's bytes stay in the arena until the next load; a few removals cost little.
+    order_.erase(order_.begin() + index);
+    BuildIndexes(!prefixBits_.empty());
+}
+
+int WordStore::FindWord(std::string_view word) const {
+    if (order_.empty())
+        return -1;
+    const std::size_t mask = hash_.size() - 1;
+    for (std::size_t slot = HashText(word) & mask;; slot = (slot + 1) & mask) {
+        const std::uint32_t held = hash_[slot];
+        if (held == 0)
+            return -1;
+        if (At(order_[held - 1]) == word)
+            return static_cast<int>(held - 1);
+    }
+}
+
+int WordStore::FindWordByHalving(std::string_view word) const {
+    const int n = Count();
+    if (n == 0)
+        return -1;
+    int lo = 0, hi = n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        // string_view compares as unsigned bytes, which is the byte order of the file.
+        if (Text(mid) < word) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return lo < n && Text(lo) == word ? lo : -1;
+}
+
+bool WordStore::Contains(std::string_view word) const {
+    if (order_.empty())
+        return false;
+    const std::uint32_t code = ShortCode(word);
+    if (code != 0)
+        return ShortContains(code);
+    return FindWord(word) >= 0;
+}
+
+bool WordStore::MayStartShortWord(std::string_view prefix) const {
+    const int bit = PrefixBit(prefix);
+    // Small stores built word by word (the found-words list) carry no prefix table.
+    if (bit < 0 || prefixBits_.empty())
+        return true;
+    return (prefixBits_[static_cast<std::size_t>(bit) / 64] >> (bit % 64)) & 1;
+}
+
+std::size_t WordStore::MemoryBytes() const {
+    return sizeof(*this) + arena_.capacity() + order_.capacity() * sizeof(std::uint32_t) +
+           hash_.capacity() * sizeof(std::uint32_t) + short_.capacity() * sizeof(std::uint32_t) +
+           prefixBits_.capacity() * sizeof(std::uint64_t);
+}
+
+}  // namespace lexoran

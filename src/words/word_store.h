@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace lexoran {
+
+// A list of words kept in alphabetical order without regard to case, duplicates allowed.
+//
+// Order: bytes are compared after folding Windows-1252 upper case to lower case; words equal
+// under that comparison are ordered by their raw bytes (so "Apple" comes before "apple").
+// Only identical words remain tied, and their relative order cannot be observed, so a list
+// sorted once after a bulk load equals the one built by inserting each word at its place.
+//
+// Storage: the words live as NUL-terminated runs in one byte arena and the list itself is a
+// vector of 32-bit arena offsets. A bulk load hands its whole file buffer over as the arena,
+// so no word is copied. Beside the list sit two lookup indexes:
+//  - an open-addressing hash of list positions, giving for any word the first position that
+//    holds it exactly;
+//  - for words of at most six letters a-z, a compact code set plus a table of their prefixes,
+//    which is what the solver asks a thousand times per board.
+//
+// FindWord answers from the hash index. For a store of lower-case a-z words this is the same
+// answer as the halving search over the list by byte comparison (FindWordByHalving). In a store
+// that mixes case or holds accented letters, halving can step past a word that is present
+// because the list's order and the byte order disagree; the index still finds it. It never
+// reports a word that is absent.
+//
+// Not safe for use from two threads at once; a loader fills a store only while its owner
+// leaves it alone.
+class WordStore {
+public:
+    WordStore() = default;
+    WordStore(WordStore&&) noexcept = default;
+    WordStore& operator=(WordStore&&) noexcept = default;
+    WordStore(const WordStore&) = delete;
+    WordStore& operator=(const WordStore&) = delete;
+
+    void Clear();
+    // Puts the word at its sorted place (after words equal to it). The text ends at its first
+    // NUL byte, if it holds one.
+    void Add(std::string_view word);
+    void RemoveAt(int index);
+    int Count() const { return static_cast<int>(order_.size()); }
+    bool Empty() const { return order_.empty(); }
+    std::string_view Text(int index) const;
+
+    // Index of the first item that equals the word exactly (case-sensitive), or -1.
+    int FindWord(std::string_view word) const;
+    // The same question answered by halving over the list with byte comparison.
+    int FindWordByHalving(std::string_view word) const;
+    // Whether some item equals the word exactly; the solver's fast question.
+    bool Contains(std::string_view word) const;
+    // Whether some item of four to six bytes starts with the given a-z prefix of 1 to 4
+    // letters. False means no such item exists; true may also mean "can't tell" (a prefix with
+    // other bytes, or a store that was never bulk-loaded and so keeps no prefix table).
+    bool MayStartShortWord(std::string_view prefix) const;
+
+    // Bulk load: takes over a buffer in which every word is a run of non-NUL bytes followed by
+    // a NUL, and the offsets where the words start (in any order). Sorts once and builds the
+    // indexes. Offsets must lie inside the buffer, and the buffer must end with a NUL.
+    void Assign(std::vector<char> arena, std::vector<std::uint32_t> starts);
+
+    // Bytes held by the store (arena, list and indexes), for memory reports.
+    std::size_t MemoryBytes() const;
+
+    // The list's order: true when a sorts before b.
+    static bool Less(std::string_view a, std::string_view b);
+
+private:
+    std::string_view At(std::uint32_t offset) const;
+    void BuildIndexes(bool withPrefixes);
+    void HashInsert(std::uint32_t position, std::string_view word);
+    void ShortInsert(std::string_view word);
+    bool ShortContains(std::uint32_t code) const;
+
+    std::vector<char> arena_;
+    std::vector<std::uint32_t> order_;  // arena offsets in list order
+    std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
+    std::vector<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
+    std::size_t shortCount_ = 0;
+    // a-z prefixes (1-4 letters) of 4-6 byte words; built for bulk-loaded stores only.
+    std::vector<std::uint64_t> prefixBits_;
+};
+
+}  // namespace lexoran

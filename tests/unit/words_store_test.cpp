@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "words/word_store.h"
+
+namespace lexoran {
+namespace {
+
+std::vector<std::string> Items(const WordStore& store) {
+    std::vector<std::string> items;
+    for (int i = 0; i < store.Count(); ++i) items.emplace_back(store.Text(i));
+    return items;
+}
+
+// The store built in bulk, the way the loader does it.
+WordStore Bulk(const std::vector<std::string>& words) {
+    std::vector<char> arena;
+    std::vector<std::uint32_t> starts;
+    for (const std::string& w : words) {
+        starts.push_back(static_cast<std::uint32_t>(arena.size()));
+        arena.insert(arena.end(), w.begin(), w.end());
+        arena.push_back(0);
+    }
+    if (arena.empty())
+        arena.push_back(0);
+    WordStore store;
+    store.Assign(std::move(arena), std::move(starts));
+    return store;
+}
+
+// The plain way: every word inserted at its sorted place in a vector.
+std::vector<std::string> InsertedOneByOne(const std::vector<std::string>& words) {
+    std::vector<std::string> list;
+    for (const std::string& w : words) {
+        list.insert(std::upper_bound(list.begin(), list.end(), w, WordStore::Less), w);
+    }
+    return list;
+}
+
+std::vector<std::string> RandomWords(std::mt19937& rng, int count, const std::string& alphabet) {
+    std::vector<std::string> words;
+    std::uniform_int_distribution<int> length(1, 7);
+    std::uniform_int_distribution<std::size_t> letter(0, alphabet.size() - 1);
+    for (int i = 0; i < count; ++i) {
+        std::string w;
+        for (int n = length(rng); n > 0; --n) w += alphabet[letter(rng)];
+        words.push_back(w);
+    }
+    return words;
+}
+
+TEST(WordStore, OrdersWithoutRegardToCaseKeepingDuplicates) {
+    const WordStore store = Bulk({"pear", "Apple", "banana", "apple", "APPLE", "Banana", "pear",
+                                  "\xC9t\xE9", "eta", "zebra", "ab"});
+    EXPECT_EQ(Items(store),
+              (std::vector<std::string>{"ab", "APPLE", "Apple", "apple", "Banana", "banana", "eta",
+                                        "pear", "pear", "zebra", "\xC9t\xE9"}));
+}
+
+TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
+    std::mt19937 rng(7);
+    for (const std::string alphabet : {"abc", "aAbB\xE9\xC9", "abcdefghijklmnopqrstuvwxyz"}) {
+        const auto words = RandomWords(rng, 3000, alphabet);
+        WordStore added;
+        for (const std::string& w : words) added.Add(w);
+        const auto expected = InsertedOneByOne(words);
+        EXPECT_EQ(Items(Bulk(words)), expected);
+        EXPECT_EQ(Items(added), expected);
+    }
+}
+
+TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
+    std::mt19937 rng(11);
+    const auto words = RandomWords(rng, 4000, "abcdefgh");
+    WordStore store = Bulk(words);
+    // Later edits keep the index in step with the list.
+    for (const std::string& w : RandomWords(rng, 300, "abcdefgh")) store.Add(w);
+    for (int i = 0; i < 200; ++i) store.RemoveAt(static_cast<int>(rng() % store.Count()));
+    const auto probes = RandomWords(rng, 5000, "abcdefghi");
+    int hits = 0;
+    for (const std::string& p : probes) {
+        const int halving = store.FindWordByHalving(p);
+        ASSERT_EQ(store.FindWord(p), halving) << p;
+        ASSERT_EQ(store.Contains(p), halving != -1) << p;
+        hits += halving != -1;
+        if (halving > 0) {
+            EXPECT_NE(store.Text(halving - 1), p);  // the first of duplicates
+        }
+    }
+    EXPECT_GT(hits, 500);  // the probes really hit words
+}
+
+TEST(WordStore, FindWordIsExactAndCaseSensitive) {
+    for (bool bulk : {true, false}) {
+        const std::vector<std::string> words = {"Zulu",    "alpha",     "Bravo", "bravo",
+                                                "charlie", "\xE9t\xE9", "delta"};
+        WordStore store;
+        if (bulk) {
+            store = Bulk(words);
+        } else {
+            for (const auto& w : words) store.Add(w);
+        }
+        for (const auto& w : words) {
+            const int at = store.FindWord(w);
+            ASSERT_GE(at, 0) << w;  // even where halving misses in a mixed-case list
+            EXPECT_EQ(store.Text(at), w);
+        }
+        for (const char* absent : {"ALPHA", "zulu", "brav", "bravos", "", "\xC9T\xC9"}) {
+            EXPECT_EQ(store.FindWord(absent), -1) << absent;
+            EXPECT_EQ(store.Contains(absent), false) << absent;
+        }
+    }
+    // Halving over this list misses "Zulu" (it sorts last but is byte-wise small); the index
+    // doesn't.
+    const WordStore store = Bulk({"Zulu", "alpha", "bravo"});
+    EXPECT_EQ(store.FindWordByHalving("Zulu"), -1);
+    EXPECT_EQ(store.FindWord("Zulu"), 2);
+}
+
+TEST(WordStore, EmptyStoreFindsNothing) {
+    WordStore store;
+    EXPECT_EQ(store.FindWord("a"), -1);
+    EXPECT_EQ(store.FindWordByHalving("a"), -1);
+    EXPECT_FALSE(store.Contains("abcd"));
+    store.Add("word");
+    store.Clear();
+    EXPECT_EQ(store.Count(), 0);
+    EXPECT_EQ(store.FindWord("word"), -1);
+}
+
+TEST(WordStore, PrefixTableNeverRulesOutAPresentWord) {
+    const WordStore store = Bulk({"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"});
+    for (const char* prefix : {"s", "st", "sto", "ston", "r", "rub", "ruby", "q", "qu"}) {
+        EXPECT_TRUE(store.MayStartShortWord(prefix)) << prefix;
+    }
+    // "ab" and "abcdefg" have no 4-6 letter word behind them.
+    for (const char* prefix : {"a", "ab", "abcd", "x", "sta", "rubx"}) {
+        EXPECT_FALSE(store.MayStartShortWord(prefix)) << prefix;
+    }
+}
+
+TEST(WordStore, AddStopsAtNul) {
+    WordStore store;
+    store.Add(std::string("ab\0cd", 5));
+    ASSERT_EQ(store.Count(), 1);
+    EXPECT_EQ(store.Text(0), "ab");
+}
+
+}  // namespace
+}  // namespace lexoran
