@@ -20,4 +20,8 @@ const std::vector<const Command*>& Commands();
 // The folder the running executable lives in: dictionary.dat and bitmaps/ sit there.
 std::string ExecutableFolder();
 
+// Whether the path names a regular file we may open for reading. The word list loader treats
+// a file it can't read as an empty list; a command line tool says so instead.
+bool IsReadableFile(const std::string& path);
+
 }  // namespace lexoran::cli

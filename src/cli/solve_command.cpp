@@ -1,6 +1,4 @@
 // lexoran-cli solve: finds the words a board allows, as the window's solver does.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -29,18 +27,6 @@ constexpr const char* kUsage =
 int Fail(const std::string& message) {
     std::fprintf(stderr, "lexoran-cli solve: %s\n", message.c_str());
     return 2;
-}
-
-// The loader treats a file it can't read as an empty list; here that is an error worth saying.
-bool Readable(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
 }
 
 std::vector<std::string> Solve(Board board, const WordStore& store) {
@@ -89,7 +75,7 @@ int Run(const std::vector<std::string>& args) {
         boards.push_back(*board);
     } else {
         std::ifstream in(boardsFile, std::ios::binary);
-        if (!Readable(boardsFile) || !in)
+        if (!IsReadableFile(boardsFile) || !in)
             return Fail("can't read boards file '" + boardsFile + "'");
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
@@ -104,7 +90,7 @@ int Run(const std::vector<std::string>& args) {
         }
     }
 
-    if (!Readable(dict))
+    if (!IsReadableFile(dict))
         return Fail("can't read word list '" + dict + "'");
     WordStore store;
     LoadControl control;
