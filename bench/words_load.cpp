@@ -35,10 +35,40 @@ void BM_LoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-void BM_LoadOneAtATime(benchmark::State& state) {
+// Inserting one word at a time costs a quadratic amount of moving, which takes many minutes on
+// the whole list; the plain way and the store are therefore compared on the list's first
+// 100,000 lines, copied to a temporary file.
+const std::string& PrefixFile() {
+    static const std::string path = [] {
+        const std::string out = "/tmp/lexoran-bench-prefix.dat";
+        std::ifstream in(kList, std::ios::binary);
+        std::ofstream prefix(out, std::ios::binary);
+        std::string line;
+        for (int i = 0; i < 100000 && std::getline(in, line); ++i) prefix << line << '\n';
+        return out;
+    }();
+    return path;
+}
+
+void BM_LoadStorePrefix(benchmark::State& state) {
+    lexoran::WordStore store;
+    for (auto _ : state) {
+        lexoran::LoadControl control;
+        control.path = PrefixFile();
+        lexoran::LoadWordList(store, control);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    state.counters["words"] = store.Count();
+}
+BENCHMARK(BM_LoadStorePrefix)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+void BM_LoadOneAtATimePrefix(benchmark::State& state) {
     std::size_t count = 0;
     for (auto _ : state) {
-        std::ifstream in(kList, std::ios::binary);
+        std::ifstream in(PrefixFile(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         std::vector<std::string> list;
         std::string word;
@@ -59,7 +89,7 @@ void BM_LoadOneAtATime(benchmark::State& state) {
     }
     state.counters["words"] = static_cast<double>(count);
 }
-BENCHMARK(BM_LoadOneAtATime)
+BENCHMARK(BM_LoadOneAtATimePrefix)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)
