@@ -45,41 +45,39 @@ bool ScreenProbes::ProbePlayAgain(Point corner) {
                         playAgain_);
 }
 
-bool ScreenProbes::ProbeOk() {
+std::optional<Box> ScreenProbes::boxFromOrigin(Box relative) {
     if (!locator_.LocateGame())
-        return false;
+        return std::nullopt;
     const Point o = locator_.gameOrigin();
-    return findAndClick(pictures::kOk, kOkBox.translated(o.x, o.y), true);
+    return relative.translated(o.x, o.y);
+}
+
+bool ScreenProbes::ProbeOk() {
+    const auto box = boxFromOrigin(kOkBox);
+    return box && findAndClick(pictures::kOk, *box, true);
 }
 
 bool ScreenProbes::ProbeOkSecond() {
-    if (!locator_.LocateGame())
-        return false;
-    const Box box = kOkSecondBox.translated(locator_.gameOrigin().x, locator_.gameOrigin().y);
-    return findAndClick(pictures::kOkSecond, box, true) ||
-           findAndClick(pictures::kOkSecondPatch, box, true);
+    const auto box = boxFromOrigin(kOkSecondBox);
+    return box && (findAndClick(pictures::kOkSecond, *box, true) ||
+                   findAndClick(pictures::kOkSecondPatch, *box, true));
 }
 
 bool ScreenProbes::ProbeNewGame() {
-    if (!locator_.LocateGame())
-        return false;
-    const Point o = locator_.gameOrigin();
-    return findAndClick(pictures::kNewGame, kNewGameBox.translated(o.x, o.y), true);
+    const auto box = boxFromOrigin(kNewGameBox);
+    return box && findAndClick(pictures::kNewGame, *box, true);
 }
 
 bool ScreenProbes::ProbeLetsBegin() {
-    if (!locator_.LocateGame())
-        return false;
-    const Point o = locator_.gameOrigin();
-    return findAndClick(pictures::kLetsBegin, kLetsBeginBox.translated(o.x, o.y), true);
+    const auto box = boxFromOrigin(kLetsBeginBox);
+    return box && findAndClick(pictures::kLetsBegin, *box, true);
 }
 
 bool ScreenProbes::ProbeBonusRound() {
-    if (!locator_.LocateGame())
+    const auto box = boxFromOrigin(kBonusBox);
+    if (!box)
         return false;
-    const Point o = locator_.gameOrigin();
-    const auto shot =
-        CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), kBonusBox.translated(o.x, o.y));
+    const auto shot = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), *box);
     if (!shot)
         return false;
     const auto text = locator_.pictures().load(pictures::kBonusText);
@@ -91,11 +89,10 @@ bool ScreenProbes::ProbeBonusRound() {
 }
 
 bool ScreenProbes::ProbeBusy() {
-    if (!locator_.LocateGame())
+    const auto box = boxFromOrigin(kBusyBox);
+    if (!box)
         return false;
-    const Point o = locator_.gameOrigin();
-    const auto shot =
-        CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), kBusyBox.translated(o.x, o.y));
+    const auto shot = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), *box);
     if (!shot)
         return false;
     return CountColourPixels(TwoToneImage(*shot, kBlack, kWhite, kDarkTolerance), kBlack) > 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "board/game_locator.h"
 #include "board/geometry.h"
 
@@ -33,8 +35,11 @@ public:
     bool ProbeBusy();        // a pixel with every channel at most 10 in the word band
 
 private:
-    // Searches the picture in the box (relative to the origin) and clicks its centre when
-    // `click` allows.
+    // Locates the game and turns a box given relative to its origin into window coordinates;
+    // nullopt when the game can't be located.
+    std::optional<Box> boxFromOrigin(Box relative);
+    // Searches the picture in the box (window coordinates) and clicks its centre when `click`
+    // allows.
     bool findAndClick(int resourceId, Box box, bool click);
     void click(Point at);
 
