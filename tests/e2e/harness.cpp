@@ -199,6 +199,17 @@ bool PracticeBrowser::waitForGame(Desktop& desktop, int timeoutMs) {
     return false;
 }
 
+bool PracticeBrowser::openGame(Desktop& desktop, const std::string& query, std::string* whyNot) {
+    if (!start(query, whyNot))
+        return false;
+    if (!waitForGame(desktop)) {
+        if (whyNot)
+            *whyNot = "the game never showed its New Game";
+        return false;
+    }
+    return true;
+}
+
 std::vector<std::string> PracticeBrowser::events() const {
     std::lock_guard lock(mutex_);
     return events_;

@@ -35,6 +35,8 @@ public:
     // Waits (bounded) until the game's New Game button, active or greyed, is on screen exactly,
     // then knows the game window and the game origin in that window's coordinates.
     bool waitForGame(Desktop& desktop, int timeoutMs = 15000);
+    // start, then waitForGame: the page opened with the game on screen, or false and why not.
+    bool openGame(Desktop& desktop, const std::string& query, std::string* whyNot);
     WindowId window() const { return window_; }
     Point origin() const { return origin_; }
 

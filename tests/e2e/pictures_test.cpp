@@ -9,8 +9,7 @@
 #include "board/bmp.h"
 #include "board/picture_ids.h"
 #include "board/picture_ops.h"
-#include "e2e/harness.h"
-#include "platform/x11/x11_desktop.h"
+#include "e2e/page_fixture.h"
 
 namespace lexoran::e2e {
 namespace {
@@ -55,24 +54,8 @@ Box TileBox(int column, int row, int shift) {
     return {right - 40, bottom - 40, right, bottom};
 }
 
-class LivePage : public ::testing::Test {
+class LivePage : public PracticePageTest {
 protected:
-    void SetUp() override {
-        std::string whyNot;
-        desktop_ = OpenX11Desktop(&whyNot);
-        ASSERT_TRUE(desktop_) << whyNot;
-    }
-    void open(const std::string& query) {
-        std::string whyNot;
-        ASSERT_TRUE(browser_.start(query, &whyNot)) << whyNot;
-        ASSERT_TRUE(browser_.waitForGame(*desktop_)) << "the game never showed its New Game";
-    }
-    std::optional<CxImage> capture(Box box) {
-        return CaptureFromOrigin(*desktop_, browser_.window(), browser_.origin(), box);
-    }
-    void click(Point at, int clicks = 1) {
-        ClickFromOrigin(*desktop_, browser_.window(), browser_.origin(), at, clicks);
-    }
     // Polls a little, for the page to paint after an event.
     bool appears(int id, Box box, bool redTwoTone = false) {
         const CxImage picture = Picture(id);
@@ -95,9 +78,6 @@ protected:
                 << "tile " << i << (highlighted ? " highlighted" : " plain");
         }
     }
-
-    std::unique_ptr<Desktop> desktop_;
-    PracticeBrowser browser_;
 };
 
 TEST_F(LivePage, EveryLetterPlainAndHighlightedOnAShiftedBoard) {
@@ -154,11 +134,7 @@ TEST_F(LivePage, EveryProbePictureOnItsScreen) {
     const auto bonus = browser_.waitForEvent("\"event\":\"bonus\"");
     ASSERT_TRUE(bonus);
     EXPECT_TRUE(appears(ids::kBonusText, {-39, -165, 164, -130}, true));
-    const std::size_t at = bonus->find("\"prize\":");
-    ASSERT_NE(at, std::string::npos);
-    const int prize = (*bonus)[at + 8] - '0';
-    const int centres[3] = {-188, -96, 5};
-    click({228, centres[prize]}, 2);
+    ASSERT_NO_FATAL_FAILURE(pickPrize(*bonus));
     ASSERT_TRUE(browser_.waitForEvent("\"name\":\"bonusdone\""));
     EXPECT_TRUE(appears(ids::kOkSecond, {107, -20, 192, 32}));
     EXPECT_TRUE(appears(ids::kOkSecondPatch, {107, -20, 192, 32}));

@@ -8,23 +8,15 @@
 #include "board/game_locator.h"
 #include "board/picture_source.h"
 #include "board/probes.h"
-#include "e2e/harness.h"
-#include "platform/x11/x11_desktop.h"
+#include "e2e/page_fixture.h"
 
 namespace lexoran::e2e {
 namespace {
 
-class ProbesOnPage : public ::testing::Test {
+class ProbesOnPage : public PracticePageTest {
 protected:
-    void SetUp() override {
-        std::string whyNot;
-        desktop_ = OpenX11Desktop(&whyNot);
-        ASSERT_TRUE(desktop_) << whyNot;
-    }
     void open(const std::string& query) {
-        std::string whyNot;
-        ASSERT_TRUE(browser_.start(query, &whyNot)) << whyNot;
-        ASSERT_TRUE(browser_.waitForGame(*desktop_)) << "the game never showed its New Game";
+        ASSERT_NO_FATAL_FAILURE(PracticePageTest::open(query));
         locator_ = std::make_unique<GameLocator>(*desktop_, pictures_, [](const std::string&) {});
         probes_ = std::make_unique<ScreenProbes>(*locator_, /*playAgain=*/true);
         ASSERT_TRUE(locator_->LocateGame());
@@ -62,8 +54,6 @@ protected:
         return browser_.waitForEvent("\"target\":\"" + target + "\"").has_value();
     }
 
-    std::unique_ptr<Desktop> desktop_;
-    PracticeBrowser browser_;
     FolderPictures pictures_{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     std::unique_ptr<GameLocator> locator_;
     std::unique_ptr<ScreenProbes> probes_;
@@ -78,8 +68,7 @@ TEST_F(ProbesOnPage, EachScreenOfAGameWithABonusRound) {
     EXPECT_EQ(answersOn("----N--"), "----N--");
 
     // A tile clicked puts its letter, dark, into the word band.
-    ClickFromOrigin(*desktop_, browser_.window(), browser_.origin(), {10, -207}  // tile 0
-    );
+    click({10, -207});  // tile 0
     ASSERT_TRUE(browser_.waitForEvent("\"word\":\"s\""));
     EXPECT_EQ(answersOn("----N-W"), "----N-W");
 
@@ -92,11 +81,7 @@ TEST_F(ProbesOnPage, EachScreenOfAGameWithABonusRound) {
     ASSERT_TRUE(bonus);
     ASSERT_TRUE(screen("bonus"));
     EXPECT_EQ(answersOn("---BN--"), "---BN--");
-    const auto at = bonus->find("\"prize\":");
-    ASSERT_NE(at, std::string::npos);
-    const int prize = (*bonus)[at + 8] - '0';
-    const int ys[] = {-188, -96, 5};
-    ClickFromOrigin(*desktop_, browser_.window(), browser_.origin(), {228, ys[prize]}, 2);
+    ASSERT_NO_FATAL_FAILURE(pickPrize(*bonus));
 
     ASSERT_TRUE(screen("bonusdone"));
     EXPECT_EQ(answersOn("--S-N--"), "--S-N--");

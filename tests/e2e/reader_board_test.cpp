@@ -8,25 +8,17 @@
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
-#include "e2e/harness.h"
-#include "platform/x11/x11_desktop.h"
+#include "e2e/page_fixture.h"
 
 namespace lexoran::e2e {
 namespace {
 
 using Texts = std::array<std::string, Board::kTiles>;
 
-class ReaderOnPage : public ::testing::Test {
+class ReaderOnPage : public PracticePageTest {
 protected:
-    void SetUp() override {
-        std::string whyNot;
-        desktop_ = OpenX11Desktop(&whyNot);
-        ASSERT_TRUE(desktop_) << whyNot;
-    }
     void open(const std::string& query) {
-        std::string whyNot;
-        ASSERT_TRUE(browser_.start(query, &whyNot)) << whyNot;
-        ASSERT_TRUE(browser_.waitForGame(*desktop_)) << "the game never showed its New Game";
+        ASSERT_NO_FATAL_FAILURE(PracticePageTest::open(query));
         locator_ = std::make_unique<GameLocator>(*desktop_, pictures_, [](const std::string&) {});
         reader_ = std::make_unique<LetterReader>(*locator_, board_, pictures_);
     }
@@ -53,8 +45,6 @@ protected:
         }
     }
 
-    std::unique_ptr<Desktop> desktop_;
-    PracticeBrowser browser_;
     FolderPictures pictures_{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     Board board_;
     std::unique_ptr<GameLocator> locator_;
@@ -87,8 +77,7 @@ TEST_F(ReaderOnPage, ReadsHighlightedTilesAsTheirLettersAndRepaintsNothingTwice)
     // Light the second row, tile by tile, as a word being built.
     for (int c = 0; c < 5; ++c) {
         const Box b = board_geometry::TileBox({}, 0, c, 1);
-        ClickFromOrigin(*desktop_, browser_.window(), browser_.origin(),
-                        board_geometry::BoxCentre(b));
+        click(board_geometry::BoxCentre(b));
     }
     ASSERT_TRUE(browser_.waitForEvent("\"word\":\"train\""));
     desktop_->sleep(300);

@@ -11,8 +11,7 @@
 
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "e2e/harness.h"
-#include "platform/x11/x11_desktop.h"
+#include "e2e/page_fixture.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
 #include <X11/Xlib.h>
@@ -111,15 +110,12 @@ std::string LastZoomEvent(const PracticeBrowser& browser) {
     return last;
 }
 
-class ZoomReset : public ::testing::Test {
+class ZoomReset : public PracticePageTest {
 protected:
     void SetUp() override {
-        std::string whyNot;
-        desktop_ = OpenX11Desktop(&whyNot);
-        ASSERT_TRUE(desktop_) << whyNot;
+        ASSERT_NO_FATAL_FAILURE(PracticePageTest::SetUp());
         ASSERT_TRUE(session_.ok());
-        ASSERT_TRUE(browser_.start("seed=3&start=game&round=600", &whyNot)) << whyNot;
-        ASSERT_TRUE(browser_.waitForGame(*desktop_)) << "the game never showed its New Game";
+        ASSERT_NO_FATAL_FAILURE(open("seed=3&start=game&round=600"));
         ASSERT_TRUE(
             WaitUntil([&] { return desktop_->foregroundWindow() == browser_.window(); }, 5000))
             << "the browser never became the active window";
@@ -148,9 +144,7 @@ protected:
         return WaitUntil([&] { return locator_->LocateGame(); }, timeoutMs);
     }
 
-    std::unique_ptr<Desktop> desktop_;
     Session session_;
-    PracticeBrowser browser_;
     FolderPictures pictures_{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     std::vector<std::string> statuses_;
     std::unique_ptr<GameLocator> locator_;
