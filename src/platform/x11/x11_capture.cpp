@@ -53,24 +53,21 @@ void CopyXImage(const XImage& image, CxImage& target, int x, int y) {
             const auto* src = reinterpret_cast<const std::uint8_t*>(image.data) +
                               std::size_t(row) * image.bytes_per_line;
             std::uint8_t* dst = target.topRow(y + row) + 3 * x;
-            // Four pixels (16 bytes) become three 32-bit words (12 bytes) at a time.
-            int i = 0;
-            for (; i + 4 <= w; i += 4) {
-                std::uint32_t p[4], out[3];
-                std::memcpy(p, src, 16);
-                out[0] = (p[0] & 0xffffff) | (p[1] << 24);
-                out[1] = ((p[1] >> 8) & 0xffff) | (p[2] << 16);
-                out[2] = ((p[2] >> 16) & 0xff) | (p[3] << 8);
-                std::memcpy(dst, out, 12);
-                src += 16;
-                dst += 12;
+            // Each pixel is copied as one 4-byte load and store; the store's fourth byte is
+            // overwritten by the next pixel. The row's last pixel is copied byte by byte so
+            // nothing is written past the row. (Shuffling four pixels into three words at a
+            // time measured about four times slower: the compiler spills the words.)
+            for (int i = 0; i + 1 < w; ++i) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, src, 4);
+                std::memcpy(dst, &pixel, 4);
+                src += 4;
+                dst += 3;
             }
-            for (; i < w; ++i) {
+            if (w > 0) {
                 dst[0] = src[0];
                 dst[1] = src[1];
                 dst[2] = src[2];
-                src += 4;
-                dst += 3;
             }
         }
         return;
