@@ -32,35 +32,8 @@ bool IsAtoZ(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-// Five bits per letter (a = 1 ... z = 26), so no two words of up to six letters share a code
-// and no code is 0. Returns 0 for anything else.
-std::uint32_t ShortCode(std::string_view word) {
-    if (word.empty() || word.size() > 6)
-        return 0;
-    std::uint32_t code = 0;
-    for (char c : word) {
-        if (!IsAtoZ(c))
-            return 0;
-        code = (code << 5) | static_cast<std::uint32_t>(c - 'a' + 1);
-    }
-    return code;
-}
-
-// Bit number of an a-z prefix of 1 to 4 letters in the prefix table, or -1.
-constexpr int kPrefixBase[5] = {0, 0, 26, 26 + 676, 26 + 676 + 17576};
-constexpr int kPrefixBits = 26 + 676 + 17576 + 456976;
-
-int PrefixBit(std::string_view prefix) {
-    if (prefix.empty() || prefix.size() > 4)
-        return -1;
-    int n = 0;
-    for (char c : prefix) {
-        if (!IsAtoZ(c))
-            return -1;
-        n = n * 26 + (c - 'a');
-    }
-    return kPrefixBase[prefix.size()] + n;
-}
+// Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
+constexpr std::size_t kPrefixBits = std::size_t{1} << 20;
 
 // A power of two that keeps the load at most eighths/8.
 std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
@@ -90,6 +63,20 @@ bool LessText(const char* a, const char* b) {
 }
 
 }  // namespace
+
+// Five bits per letter (a = 1 ... z = 26), so no two words of up to six letters share a code
+// and no code is 0.
+std::uint32_t WordStore::ShortCode(std::string_view word) {
+    if (word.empty() || word.size() > 6)
+        return 0;
+    std::uint32_t code = 0;
+    for (char c : word) {
+        if (!IsAtoZ(c))
+            return 0;
+        code = (code << 5) | static_cast<std::uint32_t>(c - 'a' + 1);
+    }
+    return code;
+}
 
 bool WordStore::Less(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -154,7 +141,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
     shortCount_ = 0;
     prefixBits_.clear();
     if (withPrefixes)
-        prefixBits_.assign((kPrefixBits + 63) / 64, 0);
+        prefixBits_.assign(kPrefixBits / 64, 0);
     std::size_t shortWords = 0;
     for (std::uint32_t offset : order_) shortWords += ShortCode(At(offset)) != 0;
     short_.assign(TableSize(shortWords * 2, 16, 6), 0);
@@ -207,12 +194,13 @@ void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
 }
 
 void WordStore::ShortInsert(std::string_view word) {
+    // A word like "abcdé" counts for its a-z prefixes too: the solver asks about prefixes
+    // before it knows how a candidate ends.
     if (!prefixBits_.empty() && word.size() >= 4 && word.size() <= 6) {
-        for (std::size_t k = 1; k <= 4; ++k) {
-            const int bit = PrefixBit(word.substr(0, k));
-            if (bit < 0)
-                break;
-            prefixBits_[static_cast<std::size_t>(bit) / 64] |= std::uint64_t{1} << (bit % 64);
+        std::uint32_t prefix = 0;
+        for (std::size_t k = 0; k < 4 && IsAtoZ(word[k]); ++k) {
+            prefix = (prefix << 5) | static_cast<std::uint32_t>(word[k] - 'a' + 1);
+            prefixBits_[prefix / 64] |= std::uint64_t{1} << (prefix % 64);
         }
     }
     const std::uint32_t code = ShortCode(word);
@@ -321,11 +309,14 @@ bool WordStore::Contains(std::string_view word) const {
 }
 
 bool WordStore::MayStartShortWord(std::string_view prefix) const {
-    const int bit = PrefixBit(prefix);
+    const std::uint32_t code = prefix.size() <= 4 ? ShortCode(prefix) : 0;
     // Small stores built word by word (the found-words list) carry no prefix table.
-    if (bit < 0 || prefixBits_.empty())
-        return true;
-    return (prefixBits_[static_cast<std::size_t>(bit) / 64] >> (bit % 64)) & 1;
+    return code == 0 || MayStartShortCode(code);
+}
+
+void WordStore::PrefetchShortCode(std::uint32_t code) const {
+    if (!short_.empty())
+        __builtin_prefetch(&short_[HashCode(code) & (short_.size() - 1)]);
 }
 
 std::size_t WordStore::MemoryBytes() const {
