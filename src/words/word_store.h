@@ -7,6 +7,8 @@
 
 namespace lexoran {
 
+struct SortedWord;
+
 // A list of words kept in alphabetical order without regard to case, duplicates allowed.
 //
 // Order: bytes are compared after folding Windows-1252 upper case to lower case; words equal
@@ -85,6 +87,7 @@ public:
 private:
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
+    void BuildIndexes(const std::vector<SortedWord>& sorted);
     void HashInsert(std::uint32_t position, std::string_view word);
     void ShortInsert(std::string_view word);
     bool ShortContains(std::uint32_t code) const;

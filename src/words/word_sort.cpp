@@ -1,0 +1,122 @@
+#include "words/word_sort.h"
+
+#include <algorithm>
+#include <array>
+
+#include "words/letters.h"
+
+namespace lexoran {
+namespace {
+
+// Words are spread over buckets by their first two folded bytes before they are compared, so
+// each comparison sort works on a bucket that fits in the cache and the two threads split the
+// buckets between them.
+constexpr int kBucketBits = 16;
+constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+
+std::size_t BucketOf(const SortedWord& w) {
+    return static_cast<std::size_t>(w.key >> (64 - kBucketBits));
+}
+
+SortedWord Describe(const char* arena, std::uint32_t offset) {
+    const char* w = arena + offset;
+    std::uint64_t key = 0, raw = 0;
+    std::size_t i = 0;
+    for (; i < 8 && w[i] != 0; ++i) {
+        key = (key << 8) | ToLowerByte(static_cast<unsigned char>(w[i]));
+        raw = (raw << 8) | static_cast<unsigned char>(w[i]);
+    }
+    if (i > 0 && i < 8) {
+        key <<= 8 * (8 - i);
+        raw <<= 8 * (8 - i);
+    }
+    const std::size_t length = i < 8 ? i : 8 + std::strlen(w + 8);
+    return {key, raw, offset, HashWord(std::string_view(w, length))};
+}
+
+// The store's order. Equal keys mean equal folded first eight bytes; a word shorter than eight
+// then equals the other without regard to case and its raw bytes decide, all of them in `raw`.
+// Longer words go on from byte 8, where the bytes before are known equal both folded and raw.
+bool Before(const SortedWord& a, const SortedWord& b, const char* arena) {
+    if (a.key != b.key)
+        return a.key < b.key;
+    if (a.raw != b.raw)
+        return a.raw < b.raw;
+    if ((a.key & 0xFF) == 0)
+        return false;
+    const char* x = arena + a.offset + 8;
+    const char* y = arena + b.offset + 8;
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char fx = ToLowerByte(static_cast<unsigned char>(x[i]));
+        const unsigned char fy = ToLowerByte(static_cast<unsigned char>(y[i]));
+        if (fx != fy)
+            return fx < fy;
+        if (fx == 0)
+            break;
+    }
+    return std::strcmp(x, y) < 0;
+}
+
+}  // namespace
+
+std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts) {
+    const std::size_t n = starts.size();
+    const std::size_t half = n / 2;
+    std::vector<SortedWord> described(n);
+    std::vector<std::uint32_t> counts[2] = {std::vector<std::uint32_t>(kBuckets),
+                                            std::vector<std::uint32_t>(kBuckets)};
+    const auto describe = [&](std::size_t part) {
+        const std::size_t from = part == 0 ? 0 : half, to = part == 0 ? half : n;
+        std::uint32_t* count = counts[part].data();
+        for (std::size_t i = from; i < to; ++i) {
+            described[i] = Describe(arena, starts[i]);
+            ++count[BucketOf(described[i])];
+        }
+    };
+    RunOnTwoThreads([&] { describe(0); }, [&] { describe(1); });
+
+    // Each half scatters into its own share of every bucket, the first half's share first, so
+    // the two halves never write the same place.
+    std::vector<std::uint32_t> place[2] = {std::vector<std::uint32_t>(kBuckets),
+                                           std::vector<std::uint32_t>(kBuckets)};
+    std::vector<std::uint32_t> bucketStart(kBuckets + 1);
+    std::uint32_t total = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+        bucketStart[b] = total;
+        place[0][b] = total;
+        place[1][b] = total + counts[0][b];
+        total += counts[0][b] + counts[1][b];
+    }
+    bucketStart[kBuckets] = total;
+    std::vector<SortedWord> sorted(n);
+    const auto scatter = [&](std::size_t part) {
+        const std::size_t from = part == 0 ? 0 : half, to = part == 0 ? half : n;
+        std::uint32_t* next = place[part].data();
+        for (std::size_t i = from; i < to; ++i)
+            sorted[next[BucketOf(described[i])]++] = described[i];
+    };
+    RunOnTwoThreads([&] { scatter(0); }, [&] { scatter(1); });
+    described = std::vector<SortedWord>();
+
+    // The first thread takes the buckets up to about half of the words, the second the rest.
+    const std::size_t middle = static_cast<std::size_t>(
+        std::lower_bound(bucketStart.begin(), bucketStart.end(), static_cast<std::uint32_t>(half)) -
+        bucketStart.begin());
+    const auto sortBuckets = [&](std::size_t from, std::size_t to) {
+        const auto before = [arena](const SortedWord& a, const SortedWord& b) {
+            return Before(a, b, arena);
+        };
+        for (std::size_t b = from; b < to; ++b) {
+            const auto first = sorted.begin() + bucketStart[b];
+            const auto last = sorted.begin() + bucketStart[b + 1];
+            // A bucket of one repeated word (the "s" split off every "'s") is sorted already,
+            // and checking that is far cheaper than sorting it.
+            if (last - first > 1 && !std::is_sorted(first, last, before))
+                std::sort(first, last, before);
+        }
+    };
+    RunOnTwoThreads([&] { sortBuckets(0, middle); }, [&] { sortBuckets(middle, kBuckets); });
+    return sorted;
+}
+
+}  // namespace lexoran
