@@ -57,6 +57,42 @@ bool Before(const SortedWord& a, const SortedWord& b, const char* arena) {
     return std::strcmp(x, y) < 0;
 }
 
+// Sorts words whose keys agree in their first `byte` bytes, spreading them by the next key byte
+// while a range is large (a linear pass per byte) and comparing only small ranges. `spare` is
+// scratch room as long as the range.
+void SortRange(SortedWord* first, SortedWord* last, int byte, SortedWord* spare,
+               const char* arena) {
+    const auto before = [arena](const SortedWord& a, const SortedWord& b) {
+        return Before(a, b, arena);
+    };
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    if (n < 2)
+        return;
+    const int shift = 56 - 8 * byte;
+    // A zero byte ends the word within its key, so all keys of the range are equal from here.
+    if (n <= 48 || byte == 8 || ((first->key >> (shift + 8)) & 0xFF) == 0) {
+        // A range of one repeated word (the "s" split off every "'s") is sorted already, and
+        // checking that is far cheaper than sorting it.
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
+        return;
+    }
+    std::array<std::uint32_t, 257> start{};
+    for (const SortedWord* w = first; w != last; ++w) ++start[((w->key >> shift) & 0xFF) + 1];
+    if (start[((first->key >> shift) & 0xFF) + 1] == n) {
+        SortRange(first, last, byte + 1, spare, arena);
+        return;
+    }
+    for (std::size_t v = 1; v <= 256; ++v) start[v] += start[v - 1];
+    std::array<std::uint32_t, 256> next;
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (const SortedWord* w = first; w != last; ++w) spare[next[(w->key >> shift) & 0xFF]++] = *w;
+    std::copy(spare, spare + n, first);
+    for (std::size_t v = 0; v < 256; ++v) {
+        SortRange(first + start[v], first + start[v + 1], byte + 1, spare + start[v], arena);
+    }
+}
+
 }  // namespace
 
 std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts) {
@@ -96,23 +132,16 @@ std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint
             sorted[next[BucketOf(described[i])]++] = described[i];
     };
     RunOnTwoThreads([&] { scatter(0); }, [&] { scatter(1); });
-    described = std::vector<SortedWord>();
+    // `described` has served; it is the scratch room of the finer passes now.
 
     // The first thread takes the buckets up to about half of the words, the second the rest.
     const std::size_t middle = static_cast<std::size_t>(
         std::lower_bound(bucketStart.begin(), bucketStart.end(), static_cast<std::uint32_t>(half)) -
         bucketStart.begin());
     const auto sortBuckets = [&](std::size_t from, std::size_t to) {
-        const auto before = [arena](const SortedWord& a, const SortedWord& b) {
-            return Before(a, b, arena);
-        };
         for (std::size_t b = from; b < to; ++b) {
-            const auto first = sorted.begin() + bucketStart[b];
-            const auto last = sorted.begin() + bucketStart[b + 1];
-            // A bucket of one repeated word (the "s" split off every "'s") is sorted already,
-            // and checking that is far cheaper than sorting it.
-            if (last - first > 1 && !std::is_sorted(first, last, before))
-                std::sort(first, last, before);
+            SortRange(sorted.data() + bucketStart[b], sorted.data() + bucketStart[b + 1], 2,
+                      described.data() + bucketStart[b], arena);
         }
     };
     RunOnTwoThreads([&] { sortBuckets(0, middle); }, [&] { sortBuckets(middle, kBuckets); });
