@@ -34,16 +34,15 @@ SortedWord Describe(const char* arena, std::uint32_t offset) {
     return {key, raw, offset, HashWord(std::string_view(w, length))};
 }
 
-// The store's order. Equal keys mean equal folded first eight bytes; a word shorter than eight
-// then equals the other without regard to case and its raw bytes decide, all of them in `raw`.
-// Longer words go on from byte 8, where the bytes before are known equal both folded and raw.
+// The store's order. Equal keys mean equal folded first eight bytes. A word shorter than eight
+// then equals the other without regard to case, and its raw bytes, all of them in `raw`, decide.
+// Longer words compare their folded bytes on from byte 8 and, when those agree too, their raw
+// bytes from the start.
 bool Before(const SortedWord& a, const SortedWord& b, const char* arena) {
     if (a.key != b.key)
         return a.key < b.key;
-    if (a.raw != b.raw)
-        return a.raw < b.raw;
     if ((a.key & 0xFF) == 0)
-        return false;
+        return a.raw < b.raw;
     const char* x = arena + a.offset + 8;
     const char* y = arena + b.offset + 8;
     for (std::size_t i = 0;; ++i) {
@@ -54,6 +53,8 @@ bool Before(const SortedWord& a, const SortedWord& b, const char* arena) {
         if (fx == 0)
             break;
     }
+    if (a.raw != b.raw)
+        return a.raw < b.raw;
     return std::strcmp(x, y) < 0;
 }
 

@@ -71,6 +71,14 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
         EXPECT_EQ(Items(Bulk(words)), expected);
         EXPECT_EQ(Items(added), expected);
     }
+    // Long words that agree without regard to case well past their eighth byte, many times
+    // over: the bulk sort must order them by their later bytes and then by their raw bytes.
+    std::vector<std::string> longWords;
+    const char* stems[] = {"counter", "Counter", "COUNTERr", "counterre", "s", "S"};
+    for (const std::string& tail : RandomWords(rng, 3000, "aAbB")) {
+        longWords.push_back(stems[rng() % std::size(stems)] + tail.substr(0, rng() % 8));
+    }
+    EXPECT_EQ(Items(Bulk(longWords)), InsertedOneByOne(longWords));
 }
 
 TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
