@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "words/letters.h"
+#include "words/word_sort.h"
 
 namespace lexoran {
 namespace {
@@ -15,15 +16,6 @@ unsigned char Fold(char c) {
     return ToLowerByte(static_cast<unsigned char>(c));
 }
 
-std::uint32_t HashText(std::string_view word) {
-    std::uint32_t h = 2166136261u;
-    for (char c : word) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return h;
-}
-
 std::uint32_t HashCode(std::uint32_t code) {
     return (code * 0x9E3779B1u) ^ (code >> 16);
 }
@@ -32,9 +24,21 @@ bool IsAtoZ(char c) {
     return c >= 'a' && c <= 'z';
 }
 
+// Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
+constexpr std::size_t kPrefixBits = std::size_t{1} << 20;
+
+// A power of two that keeps the load at most eighths/8.
+std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
+    std::size_t size = minimum;
+    while (size * eighths < count * 8) size *= 2;
+    return size;
+}
+
+}  // namespace
+
 // Five bits per letter (a = 1 ... z = 26), so no two words of up to six letters share a code
-// and no code is 0. Returns 0 for anything else.
-std::uint32_t ShortCode(std::string_view word) {
+// and no code is 0.
+std::uint32_t WordStore::ShortCode(std::string_view word) {
     if (word.empty() || word.size() > 6)
         return 0;
     std::uint32_t code = 0;
@@ -45,51 +49,6 @@ std::uint32_t ShortCode(std::string_view word) {
     }
     return code;
 }
-
-// Bit number of an a-z prefix of 1 to 4 letters in the prefix table, or -1.
-constexpr int kPrefixBase[5] = {0, 0, 26, 26 + 676, 26 + 676 + 17576};
-constexpr int kPrefixBits = 26 + 676 + 17576 + 456976;
-
-int PrefixBit(std::string_view prefix) {
-    if (prefix.empty() || prefix.size() > 4)
-        return -1;
-    int n = 0;
-    for (char c : prefix) {
-        if (!IsAtoZ(c))
-            return -1;
-        n = n * 26 + (c - 'a');
-    }
-    return kPrefixBase[prefix.size()] + n;
-}
-
-// A power of two that keeps the load at most eighths/8.
-std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
-    std::size_t size = minimum;
-    while (size * eighths < count * 8) size *= 2;
-    return size;
-}
-
-// The first eight bytes of a word folded, big-endian, so integers compare like the words.
-std::uint64_t SortKey(const char* word) {
-    std::uint64_t key = 0;
-    int i = 0;
-    for (; i < 8 && word[i] != 0; ++i) key = (key << 8) | Fold(word[i]);
-    return key << (8 * (8 - i));
-}
-
-// The list's order on NUL-terminated texts, without measuring them first.
-bool LessText(const char* a, const char* b) {
-    for (std::size_t i = 0;; ++i) {
-        const unsigned char x = Fold(a[i]), y = Fold(b[i]);
-        if (x != y)
-            return x < y;
-        if (x == 0)
-            break;
-    }
-    return std::strcmp(a, b) < 0;  // strcmp compares as unsigned bytes
-}
-
-}  // namespace
 
 bool WordStore::Less(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
@@ -123,29 +82,56 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
         return;
     arena_ = std::move(arena);
-    const char* base = arena_.data();
-    const auto before = [base](std::uint32_t a, std::uint32_t b) {
-        return LessText(base + a, base + b);
-    };
-    // Most word lists arrive sorted already; then one pass over them is all it takes.
-    if (!std::is_sorted(starts.begin(), starts.end(), before)) {
-        struct Keyed {
-            std::uint64_t key;
-            std::uint32_t offset;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(starts.size());
-        for (std::uint32_t s : starts) keyed.push_back({SortKey(base + s), s});
-        std::sort(keyed.begin(), keyed.end(), [base](const Keyed& a, const Keyed& b) {
-            if (a.key != b.key)
-                return a.key < b.key;
-            return LessText(base + a.offset, base + b.offset);
-        });
-        for (std::size_t i = 0; i < keyed.size(); ++i) starts[i] = keyed[i].offset;
-    }
+    const std::vector<SortedWord> sorted = SortWords(arena_.data(), starts);
+    for (std::size_t i = 0; i < sorted.size(); ++i) starts[i] = sorted[i].offset;
     order_ = std::move(starts);
     order_.shrink_to_fit();
-    BuildIndexes(true);
+    BuildIndexes(sorted);
+}
+
+// The bulk form of BuildIndexes: the hashes are known already, so the hash index is built on
+// one thread without touching the words' text, while the other thread builds the code set and
+// the prefix table, which only short words reach.
+void WordStore::BuildIndexes(const std::vector<SortedWord>& sorted) {
+    const char* base = arena_.data();
+    // Equal words sit next to each other; only the first of each run is indexed.
+    std::vector<bool> first(sorted.size());
+    std::size_t shortWords = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        first[i] = i == 0 || !SameWord(sorted[i - 1], sorted[i], base);
+        // Six bytes at most: the last two bytes of the key are zero.
+        if (first[i] && (sorted[i].key & 0xFFFF) == 0)
+            shortWords += ShortCode(At(sorted[i].offset)) != 0;
+    }
+    hash_.assign(TableSize(order_.size(), 16, 7), 0);
+    short_.assign(TableSize(shortWords * 2, 16, 6), 0);
+    shortCount_ = 0;
+    prefixBits_.assign(kPrefixBits / 64, 0);
+
+    const auto buildHash = [&] {
+        // No insert needs to compare texts: each takes the first free slot. Slots are fetched a
+        // few words ahead, since the table is far larger than the cache.
+        constexpr std::size_t kAhead = 16;
+        const std::size_t mask = hash_.size() - 1;
+        for (std::size_t i = 0; i < std::min(kAhead, sorted.size()); ++i)
+            __builtin_prefetch(&hash_[sorted[i].hash & mask], 1);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (i + kAhead < sorted.size())
+                __builtin_prefetch(&hash_[sorted[i + kAhead].hash & mask], 1);
+            if (!first[i])
+                continue;
+            std::size_t slot = sorted[i].hash & mask;
+            while (hash_[slot] != 0) slot = (slot + 1) & mask;
+            hash_[slot] = static_cast<std::uint32_t>(i + 1);
+        }
+    };
+    const auto buildShort = [&] {
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (first[i] && (sorted[i].key & 0xFFFF) == 0)
+                ShortInsert(At(sorted[i].offset));
+        }
+    };
+    RunOnTwoThreads(buildHash, buildShort);
 }
 
 void WordStore::BuildIndexes(bool withPrefixes) {
@@ -154,7 +140,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
     shortCount_ = 0;
     prefixBits_.clear();
     if (withPrefixes)
-        prefixBits_.assign((kPrefixBits + 63) / 64, 0);
+        prefixBits_.assign(kPrefixBits / 64, 0);
     std::size_t shortWords = 0;
     for (std::uint32_t offset : order_) shortWords += ShortCode(At(offset)) != 0;
     short_.assign(TableSize(shortWords * 2, 16, 6), 0);
@@ -167,7 +153,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
     std::uint32_t ring[kAhead];
     std::size_t head = 0, queued = 0;
     const auto place = [&](std::uint32_t position) {
-        std::size_t slot = HashText(At(order_[position])) & mask;
+        std::size_t slot = HashWord(At(order_[position])) & mask;
         while (hash_[slot] != 0) slot = (slot + 1) & mask;
         hash_[slot] = position + 1;
     };
@@ -178,7 +164,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
         if (i > 0 && word == previous)
             continue;
         previous = word;
-        __builtin_prefetch(&hash_[HashText(word) & mask], 1);
+        __builtin_prefetch(&hash_[HashWord(word) & mask], 1);
         if (queued == kAhead) {
             place(ring[head]);
             ring[head] = static_cast<std::uint32_t>(i);
@@ -192,7 +178,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
 
 void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
     const std::size_t mask = hash_.size() - 1;
-    for (std::size_t slot = HashText(word) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HashWord(word) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = hash_[slot];
         if (held == 0) {
             hash_[slot] = position + 1;
@@ -207,12 +193,13 @@ void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
 }
 
 void WordStore::ShortInsert(std::string_view word) {
+    // A word like "abcdé" counts for its a-z prefixes too: the solver asks about prefixes
+    // before it knows how a candidate ends.
     if (!prefixBits_.empty() && word.size() >= 4 && word.size() <= 6) {
-        for (std::size_t k = 1; k <= 4; ++k) {
-            const int bit = PrefixBit(word.substr(0, k));
-            if (bit < 0)
-                break;
-            prefixBits_[static_cast<std::size_t>(bit) / 64] |= std::uint64_t{1} << (bit % 64);
+        std::uint32_t prefix = 0;
+        for (std::size_t k = 0; k < 4 && IsAtoZ(word[k]); ++k) {
+            prefix = (prefix << 5) | static_cast<std::uint32_t>(word[k] - 'a' + 1);
+            prefixBits_[prefix / 64] |= std::uint64_t{1} << (prefix % 64);
         }
     }
     const std::uint32_t code = ShortCode(word);
@@ -285,7 +272,7 @@ int WordStore::FindWord(std::string_view word) const {
     if (order_.empty())
         return -1;
     const std::size_t mask = hash_.size() - 1;
-    for (std::size_t slot = HashText(word) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = HashWord(word) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = hash_[slot];
         if (held == 0)
             return -1;
@@ -321,11 +308,14 @@ bool WordStore::Contains(std::string_view word) const {
 }
 
 bool WordStore::MayStartShortWord(std::string_view prefix) const {
-    const int bit = PrefixBit(prefix);
+    const std::uint32_t code = prefix.size() <= 4 ? ShortCode(prefix) : 0;
     // Small stores built word by word (the found-words list) carry no prefix table.
-    if (bit < 0 || prefixBits_.empty())
-        return true;
-    return (prefixBits_[static_cast<std::size_t>(bit) / 64] >> (bit % 64)) & 1;
+    return code == 0 || MayStartShortCode(code);
+}
+
+void WordStore::PrefetchShortCode(std::uint32_t code) const {
+    if (!short_.empty())
+        __builtin_prefetch(&short_[HashCode(code) & (short_.size() - 1)]);
 }
 
 std::size_t WordStore::MemoryBytes() const {

@@ -7,6 +7,8 @@
 
 namespace lexoran {
 
+struct SortedWord;
+
 // A list of words kept in alphabetical order without regard to case, duplicates allowed.
 //
 // Order: bytes are compared after folding Windows-1252 upper case to lower case; words equal
@@ -58,6 +60,19 @@ public:
     // other bytes, or a store that was never bulk-loaded and so keeps no prefix table).
     bool MayStartShortWord(std::string_view prefix) const;
 
+    // The same two questions for words already packed as codes, which is how the solver builds
+    // its candidates: five bits per letter a-z (a = 1), first letter highest, so a code also
+    // tells its length. ShortCode gives 0 for anything but 1 to 6 letters a-z.
+    static std::uint32_t ShortCode(std::string_view word);
+    bool ContainsShortCode(std::uint32_t code) const { return ShortContains(code); }
+    // For codes of 1 to 4 letters; same meaning as MayStartShortWord.
+    bool MayStartShortCode(std::uint32_t code) const {
+        return prefixBits_.empty() || ((prefixBits_[code / 64] >> (code % 64)) & 1) != 0;
+    }
+    // Starts fetching the slot where ContainsShortCode will look, so that a batch of lookups
+    // overlaps its cache misses.
+    void PrefetchShortCode(std::uint32_t code) const;
+
     // Bulk load: takes over a buffer in which every word is a run of non-NUL bytes followed by
     // a NUL, and the offsets where the words start (in any order). Sorts once and builds the
     // indexes. Offsets must lie inside the buffer, and the buffer must end with a NUL.
@@ -72,6 +87,7 @@ public:
 private:
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
+    void BuildIndexes(const std::vector<SortedWord>& sorted);
     void HashInsert(std::uint32_t position, std::string_view word);
     void ShortInsert(std::string_view word);
     bool ShortContains(std::uint32_t code) const;
@@ -81,7 +97,7 @@ private:
     std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
     std::vector<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
     std::size_t shortCount_ = 0;
-    // a-z prefixes (1-4 letters) of 4-6 byte words; built for bulk-loaded stores only.
+    // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; bulk-loaded stores only.
     std::vector<std::uint64_t> prefixBits_;
 };
 

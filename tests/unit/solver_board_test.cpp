@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -97,6 +98,44 @@ TEST(SolveBoard, DigitsTakePartLikeLetters) {
         WordStore found;
         solve(board.tileText, found, store);
         EXPECT_EQ(Items(found), (std::vector<std::string>{"3abc1", "store"}));
+    }
+}
+
+// A bulk-loaded store carries the prefix table. Boards of a-z tiles are solved in code form,
+// others (here an accented letter) in string form; both must keep words whose a-z prefix is
+// followed by another byte.
+TEST(SolveBoard, BulkStoreWithAccentedWords) {
+    std::vector<char> arena;
+    std::vector<std::uint32_t> starts;
+    for (const char* w : {"cr\xE8me", "quete", "stone", "abcdef", "queue", "Quest"}) {
+        starts.push_back(static_cast<std::uint32_t>(arena.size()));
+        arena.insert(arena.end(), w, w + std::char_traits<char>::length(w));
+        arena.push_back(0);
+    }
+    WordStore store;
+    store.Assign(std::move(arena), std::move(starts));
+    struct Case {
+        const char* row;  // row 0, five one-letter tiles above a row STONE
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"CR\xC8ME", {"cr\xE8me"}},
+        {"quete", {"quete"}},
+        {"QUEST", {}},  // only "Quest" is stored, and lookups are exact
+    };
+    for (const Case& c : cases) {
+        for (auto solve : {&SolveBoard, &SolveBoardByHalving}) {
+            Board board = *ParseBoard("...../STONE/...../.....");
+            for (int column = 0; column < Board::kColumns; ++column) {
+                board.tileText[static_cast<std::size_t>(column)] = std::string(1, c.row[column]);
+            }
+            WordStore found;
+            solve(board.tileText, found, store);
+            std::vector<std::string> expected = c.found;
+            expected.push_back("stone");
+            std::sort(expected.begin(), expected.end(), WordStore::Less);
+            EXPECT_EQ(Items(found), expected) << c.row;
+        }
     }
 }
 

@@ -71,6 +71,14 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
         EXPECT_EQ(Items(Bulk(words)), expected);
         EXPECT_EQ(Items(added), expected);
     }
+    // Long words that agree without regard to case well past their eighth byte, many times
+    // over: the bulk sort must order them by their later bytes and then by their raw bytes.
+    std::vector<std::string> longWords;
+    const char* stems[] = {"counter", "Counter", "COUNTERr", "counterre", "s", "S"};
+    for (const std::string& tail : RandomWords(rng, 3000, "aAbB")) {
+        longWords.push_back(stems[rng() % std::size(stems)] + tail.substr(0, rng() % 8));
+    }
+    EXPECT_EQ(Items(Bulk(longWords)), InsertedOneByOne(longWords));
 }
 
 TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
@@ -141,6 +149,28 @@ TEST(WordStore, PrefixTableNeverRulesOutAPresentWord) {
     for (const char* prefix : {"a", "ab", "abcd", "x", "sta", "rubx"}) {
         EXPECT_FALSE(store.MayStartShortWord(prefix)) << prefix;
     }
+    // The code form gives the same answers as the text form.
+    for (const char* prefix : {"s", "st", "sto", "ston", "qu", "a", "ab", "abcd", "x", "rubx"}) {
+        const std::uint32_t code = WordStore::ShortCode(prefix);
+        ASSERT_NE(code, 0u) << prefix;
+        EXPECT_EQ(store.MayStartShortCode(code), store.MayStartShortWord(prefix)) << prefix;
+    }
+}
+
+TEST(WordStore, ShortCodesPackLettersAndAnswerLikeText) {
+    EXPECT_EQ(WordStore::ShortCode("a"), 1u);
+    EXPECT_EQ(WordStore::ShortCode("ba"), (2u << 5) | 1u);
+    EXPECT_EQ(WordStore::ShortCode("zzzzzz"), 0x35AD6B5Au);  // 26 = 11010 six times
+    for (const char* other : {"", "abcdefg", "Abc", "ab1", "qu\xE9te", "ab cd"}) {
+        EXPECT_EQ(WordStore::ShortCode(other), 0u) << other;
+    }
+    const WordStore store = Bulk({"stone", "Stoned", "ruby", "ab", "abcdefg", "zzzzzz"});
+    for (const char* word : {"stone", "stoned", "ruby", "rub", "ab", "abcdef", "zzzzzz", "a"}) {
+        EXPECT_EQ(store.ContainsShortCode(WordStore::ShortCode(word)), store.Contains(word))
+            << word;
+    }
+    EXPECT_TRUE(store.ContainsShortCode(WordStore::ShortCode("zzzzzz")));
+    EXPECT_FALSE(store.ContainsShortCode(WordStore::ShortCode("stoned")));
 }
 
 TEST(WordStore, AddStopsAtNul) {

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace lexoran {
+
+// Hash of a word's bytes for the store's index. A byte-at-a-time hash chains one multiply per
+// byte; this one takes eight bytes per multiply, which counts when a load hashes every word of
+// a large list.
+inline std::uint32_t HashWord(std::string_view word) {
+    const char* p = word.data();
+    std::size_t n = word.size();
+    std::uint64_t h = 0x9E3779B97F4A7C15u ^ n;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        h = (h ^ chunk) * 0xFF51AFD7ED558CCDu;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        tail |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53u;
+    h ^= h >> 29;
+    return static_cast<std::uint32_t>(h);
+}
+
+// One word of a bulk load, described so that sorting and indexing seldom need its text.
+struct SortedWord {
+    std::uint64_t key;     // first eight bytes folded to lower case, big-endian, zero-padded
+    std::uint64_t raw;     // the same eight bytes unfolded
+    std::uint32_t offset;  // where the word starts in the arena
+    std::uint32_t hash;    // HashWord of the whole word
+};
+
+// The words of `arena` (NUL-terminated runs) starting at `starts`, in the store's order: without
+// regard to case first, then by raw bytes. Uses a second thread where one can be started.
+std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts);
+
+// Whether two described words of the same arena are the same text.
+inline bool SameWord(const SortedWord& a, const SortedWord& b, const char* arena) {
+    if (a.key != b.key || a.raw != b.raw || a.hash != b.hash)
+        return false;
+    // Equal first eight bytes: shorter words are equal outright, longer ones compare the rest.
+    return (a.key & 0xFF) == 0 || std::strcmp(arena + a.offset + 8, arena + b.offset + 8) == 0;
+}
+
+// Runs `second` on a new thread and `first` on this one, and returns when both are done. When no
+// thread can be started both run here, one after the other. Neither may throw.
+template <class First, class Second>
+void RunOnTwoThreads(First&& first, Second&& second) {
+    std::thread helper;
+    try {
+        helper = std::thread(second);
+    } catch (const std::system_error&) {
+        second();
+    }
+    first();
+    if (helper.joinable())
+        helper.join();
+}
+
+}  // namespace lexoran
