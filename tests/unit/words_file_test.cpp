@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -196,17 +198,26 @@ TEST_F(WordListFile, SaveWritesCrLfLinesInStoreOrderAndReloads) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
-// Runs in a child process: no file may grow past `limit` bytes there.
-bool SaveUnderFileSizeLimit(const WordStore& store, const std::string& path, rlim_t limit) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit size;
-    size.rlim_cur = size.rlim_max = limit;
-    ::setrlimit(RLIMIT_FSIZE, &size);
-    return SaveWordList(store, path);
+// Saves in a forked child in which no file may grow past `limit` bytes; the result is the
+// child's SaveWordList answer, or nullopt when the child did not end normally. A plain fork
+// rather than a death test: a death test re-runs the fixture in the child and leaves its folder.
+std::optional<bool> SaveUnderFileSizeLimit(const WordStore& store, const std::string& path,
+                                           rlim_t limit) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit size;
+        size.rlim_cur = size.rlim_max = limit;
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        std::_Exit(SaveWordList(store, path) ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return std::nullopt;
+    return WEXITSTATUS(status) == 1;
 }
 
 TEST_F(WordListFile, FailedSaveReportsAndKeepsTheOldFile) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     WordStore store;
     store.Add("new");
     EXPECT_FALSE(SaveWordList(store, (folder_ / "no-such-folder" / "x.dat").string()));
@@ -220,8 +231,7 @@ TEST_F(WordListFile, FailedSaveReportsAndKeepsTheOldFile) {
     const std::string path = Write("old.dat", "old\r\nwords\r\n");
     WordStore big;
     for (int i = 0; i < 3000; ++i) big.Add("word" + std::to_string(i));
-    EXPECT_EXIT(std::_Exit(SaveUnderFileSizeLimit(big, path, 4096) ? 1 : 0),
-                ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(SaveUnderFileSizeLimit(big, path, 4096), std::optional<bool>(false));
     EXPECT_EQ(Read(path), "old\r\nwords\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
