@@ -8,15 +8,12 @@
 #include "words/board_text.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
+#include "unit/word_lists.h"
 
 namespace lexoran {
 namespace {
 
-std::vector<std::string> Items(const WordStore& store) {
-    std::vector<std::string> items;
-    for (int i = 0; i < store.Count(); ++i) items.emplace_back(store.Text(i));
-    return items;
-}
+using test_support::Items;
 
 WordStore Dictionary(const std::vector<std::string>& words) {
     WordStore store;

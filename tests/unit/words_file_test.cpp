@@ -16,9 +16,12 @@
 #include <vector>
 
 #include "words/word_list_file.h"
+#include "unit/word_lists.h"
 
 namespace lexoran {
 namespace {
+
+using test_support::Items;
 
 namespace fs = std::filesystem;
 
@@ -52,11 +55,6 @@ protected:
         EXPECT_TRUE(StartLoad(store, control, path));
         control.worker.join();
         return finishes;
-    }
-    static std::vector<std::string> Items(const WordStore& store) {
-        std::vector<std::string> items;
-        for (int i = 0; i < store.Count(); ++i) items.emplace_back(store.Text(i));
-        return items;
     }
 
     fs::path folder_;

@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "words/word_store.h"
+#include "unit/word_lists.h"
 
 namespace lexoran {
 namespace {
 
-std::vector<std::string> Items(const WordStore& store) {
-    std::vector<std::string> items;
-    for (int i = 0; i < store.Count(); ++i) items.emplace_back(store.Text(i));
-    return items;
-}
+using test_support::Items;
 
 // The store built in bulk, the way the loader does it.
 WordStore Bulk(const std::vector<std::string>& words) {
