@@ -52,6 +52,13 @@ std::optional<Box> ScreenProbes::boxFromOrigin(Box relative) {
     return relative.translated(o.x, o.y);
 }
 
+std::optional<CxImage> ScreenProbes::captureFromOrigin(Box relative) {
+    const auto box = boxFromOrigin(relative);
+    if (!box)
+        return std::nullopt;
+    return CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), *box);
+}
+
 bool ScreenProbes::ProbeOk() {
     const auto box = boxFromOrigin(kOkBox);
     return box && findAndClick(pictures::kOk, *box, true);
@@ -74,10 +81,7 @@ bool ScreenProbes::ProbeLetsBegin() {
 }
 
 bool ScreenProbes::ProbeBonusRound() {
-    const auto box = boxFromOrigin(kBonusBox);
-    if (!box)
-        return false;
-    const auto shot = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), *box);
+    const auto shot = captureFromOrigin(kBonusBox);
     if (!shot)
         return false;
     const auto text = locator_.pictures().load(pictures::kBonusText);
@@ -89,10 +93,7 @@ bool ScreenProbes::ProbeBonusRound() {
 }
 
 bool ScreenProbes::ProbeBusy() {
-    const auto box = boxFromOrigin(kBusyBox);
-    if (!box)
-        return false;
-    const auto shot = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), *box);
+    const auto shot = captureFromOrigin(kBusyBox);
     if (!shot)
         return false;
     return CountColourPixels(TwoToneImage(*shot, kBlack, kWhite, kDarkTolerance), kBlack) > 0;

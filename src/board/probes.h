@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "board/cximage.h"
 #include "board/game_locator.h"
 #include "board/geometry.h"
 
@@ -38,6 +39,8 @@ private:
     // Locates the game and turns a box given relative to its origin into window coordinates;
     // nullopt when the game can't be located.
     std::optional<Box> boxFromOrigin(Box relative);
+    // A capture of such a box; nullopt when the game can't be located or the capture fails.
+    std::optional<CxImage> captureFromOrigin(Box relative);
     // Searches the picture in the box (window coordinates) and clicks its centre when `click`
     // allows.
     bool findAndClick(int resourceId, Box box, bool click);
