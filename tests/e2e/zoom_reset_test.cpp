@@ -18,6 +18,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "x11/test_window.h"
+
 namespace lexoran::e2e {
 namespace {
 
@@ -63,18 +65,7 @@ public:
     }
 
     // Asks the window manager to activate the window, as a pager does.
-    void activate(Window w) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = w;
-        e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = 2;
-        e.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, DefaultRootWindow(display_), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &e);
-        XSync(display_, False);
-    }
+    void activate(Window w) { lexoran::testing::RequestActivation(display_, w); }
 
     // Key presses our window received so far (drains them).
     int keyPressesReceived() {

@@ -36,6 +36,21 @@ inline bool WaitFor(const std::function<bool()>& done,
     return true;
 }
 
+// Asks the window manager to make `window` the active window, as a pager would (source 2:
+// honoured at once).
+inline void RequestActivation(Display* display, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XSync(display, False);
+}
+
 class TestWindow {
 public:
     TestWindow(Display* display, const std::string& title, const std::string& instance,
@@ -126,18 +141,7 @@ public:
     }
 
     // Asks the window manager to make this the active window, as a pager would.
-    void activate() {
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = id_;
-        event.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = 2;  // from a pager: honoured at once
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(display_, DefaultRootWindow(display_), False,
-                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
-        XSync(display_, False);
-    }
+    void activate() { RequestActivation(display_, id_); }
 
     void destroy() {
         XDestroyWindow(display_, id_);
