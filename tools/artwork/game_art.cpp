@@ -138,8 +138,20 @@ QImage Hatch(int width, int height) {
     return hatch;
 }
 
-QImage RoundButton(int width, int height, QColor face, QColor edge, QColor top, const QString& text,
+// The three colours of a game button: its face, its rim and the light along its top.
+struct ButtonPaint {
+    QColor face, edge, top;
+};
+const ButtonPaint kOrangeButton{QColor(232, 122, 32), QColor(150, 66, 10), QColor(244, 160, 80)};
+const ButtonPaint kGreyButton{QColor(150, 150, 150), QColor(110, 110, 110), QColor(172, 172, 172)};
+const ButtonPaint kGreenButton{QColor(60, 160, 70), QColor(20, 90, 30), QColor(110, 200, 110)};
+const ButtonPaint kBlueButton{QColor(60, 110, 200), QColor(20, 50, 120), QColor(110, 150, 225)};
+
+QImage RoundButton(int width, int height, const ButtonPaint& paint, const QString& text,
                    int textPixels, QColor textColour, bool smoothText) {
+    const QColor& face = paint.face;
+    const QColor& edge = paint.edge;
+    const QColor& top = paint.top;
     QImage image = Canvas(width, height, QColor(28, 70, 100));
     {
         QPainter painter(&image);
@@ -235,40 +247,33 @@ bool DrawGameArt(const QString& repoRoot) {
 
     // New Game, active and greyed: the page draws them whole.
     const QImage newGame =
-        RoundButton(95, 26, QColor(232, 122, 32), QColor(150, 66, 10), QColor(244, 160, 80),
-                    QStringLiteral("NEW GAME"), 13, Qt::white, true);
-    const QImage newGameGrey =
-        RoundButton(95, 26, QColor(150, 150, 150), QColor(110, 110, 110), QColor(172, 172, 172),
-                    QStringLiteral("NEW GAME"), 13, QColor(214, 214, 214), true);
+        RoundButton(95, 26, kOrangeButton, QStringLiteral("NEW GAME"), 13, Qt::white, true);
+    const QImage newGameGrey = RoundButton(95, 26, kGreyButton, QStringLiteral("NEW GAME"), 13,
+                                           QColor(214, 214, 214), true);
     out.png(QStringLiteral("newgame.png"), newGame);
     out.png(QStringLiteral("newgame-grey.png"), newGameGrey);
     out.bmp(ids::kNewGame, newGame);
     out.bmp(ids::kNewGameGreyed, newGameGrey);
 
     // OK, first style: the whole button.
-    const QImage ok = RoundButton(35, 30, QColor(60, 160, 70), QColor(20, 90, 30),
-                                  QColor(110, 200, 110), QStringLiteral("OK"), 14, Qt::white, true);
+    const QImage ok = RoundButton(35, 30, kGreenButton, QStringLiteral("OK"), 14, Qt::white, true);
     out.png(QStringLiteral("ok.png"), ok);
     out.bmp(ids::kOk, ok);
 
     // OK, second style: a wider blue button; a piece of it, and a patch of its face with part of
     // the caption, for when the piece is covered.
-    const QImage ok2 =
-        RoundButton(46, 22, QColor(60, 110, 200), QColor(20, 50, 120), QColor(110, 150, 225),
-                    QStringLiteral("OK"), 13, Qt::white, true);
+    const QImage ok2 = RoundButton(46, 22, kBlueButton, QStringLiteral("OK"), 13, Qt::white, true);
     out.png(QStringLiteral("ok2.png"), ok2);
     out.bmp(ids::kOkSecond, ok2.copy(5, 3, 36, 16));
     out.bmp(ids::kOkSecondPatch, ok2.copy(14, 8, 14, 10));
 
     // Play Again and Let's Begin: buttons whose captions we search.
     const QImage playAgain =
-        RoundButton(100, 30, QColor(232, 122, 32), QColor(150, 66, 10), QColor(244, 160, 80),
-                    QStringLiteral("PLAY AGAIN"), 11, Qt::white, false);
+        RoundButton(100, 30, kOrangeButton, QStringLiteral("PLAY AGAIN"), 11, Qt::white, false);
     out.png(QStringLiteral("playagain.png"), playAgain);
     out.bmp(ids::kPlayAgain, CentreCrop(playAgain, 73, 14));
     const QImage letsBegin =
-        RoundButton(100, 28, QColor(60, 160, 70), QColor(20, 90, 30), QColor(110, 200, 110),
-                    QStringLiteral("LET'S BEGIN"), 10, Qt::white, false);
+        RoundButton(100, 28, kGreenButton, QStringLiteral("LET'S BEGIN"), 10, Qt::white, false);
     out.png(QStringLiteral("letsbegin.png"), letsBegin);
     out.bmp(ids::kLetsBegin, CentreCrop(letsBegin, 73, 10));
 
