@@ -1,0 +1,498 @@
+#include "app/main_window.h"
+
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QSoundEffect>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/show_status.h"
+#include "board/game_locator.h"
+#include "board/letter_reader.h"
+#include "platform/desktop.h"
+#include "ui/about_dialog.h"
+#include "ui/ansi_text.h"
+#include "ui/board_view.h"
+#include "ui/dialog_units.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+#include "ui/status_line.h"
+#include "ui/word_list_box.h"
+#include "words/solver.h"
+#include "words/word_marks.h"
+
+namespace lexoran::app {
+namespace {
+
+// The five buttons: where they sit on the panel, their pictures (normal, hover, pressed) and
+// what they say to a user who hovers or tabs to them.
+struct ButtonPlace {
+    int id;
+    QPoint onPanel;
+    std::array<int, 3> pictures;
+    const char* name;
+    const char* tip;
+};
+
+constexpr std::array<ButtonPlace, 5> kButtons{{
+    {kPlayHint, {185, 25}, {3173, 3174, 3175}, "PLAY HINT", "Play the selected word in the game"},
+    {kToggleView, {144, 68}, {3176, 3177, 1378}, "COLLAPSE", "Switch between the full and the small window"},
+    {kShowHint, {112, 26}, {185, 186, 187}, "SHOW HINT", "Select the next word and mark its tiles"},
+    {kAutoPlay, {41, 23}, {3179, 180, 181}, "AUTO PLAY", "Let Lexoran play the game by itself"},
+    {kScanSolve, {76, 61}, {182, 183, 184}, "SCAN + SOLVE", "Read the board off the game and list its words"},
+}};
+constexpr std::array<int, 3> kExpandPictures{188, 189, 190};
+constexpr std::array<int, 3> kStopPictures{172, 173, 174};
+
+// The greeting on the board before the first reading: four letters on top, five below.
+constexpr const char* kGreetingTop = "PLAY";
+constexpr const char* kGreetingBottom = "WORDS";
+
+// The panel under the buttons paints its own picture.
+class PanelArea : public QWidget {
+public:
+    explicit PanelArea(QWidget* parent) : QWidget(parent), picture_(ui::Picture(3171)) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(22, 30, 48));
+        painter.drawPixmap(0, 0, picture_);
+    }
+
+private:
+    QPixmap picture_;
+};
+
+void SetPictures(ui::PictureButton* button, const std::array<int, 3>& ids) {
+    button->setPictureSet(ui::Picture(ids[0]), ui::Picture(ids[1]), ui::Picture(ids[2]));
+    button->resize(button->sizeHint());
+}
+
+}  // namespace
+
+CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
+    : CTrayDialog(parent, std::move(environment.tray)), env_(std::move(environment)),
+      timers_(this) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Lexoran 2.5 - Pogo Version"));
+    setWindowIcon(ui::ProgramIcon());
+    if (!env_.settingsStore) env_.settingsStore = std::make_unique<SettingsStore>();
+    desktop_ = std::move(env_.desktop);
+    pictures_ = std::make_unique<ui::ResourcePictures>();
+    connect(&timers_, &TimerBank::fired, this, &CDictionaryDlg::onTimer);
+    buildWidgets();
+}
+
+CDictionaryDlg::~CDictionaryDlg() {
+    SetStatusWindow(nullptr);
+    qApp->removeEventFilter(this);
+    // Stops a running load and waits for its thread before the store goes away.
+    RequestCancel(loadControl_);
+    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+}
+
+ui::PictureButton* CDictionaryDlg::button(int id) const {
+    if (id < kPlayHint || id > kScanSolve) return nullptr;
+    return buttons_[std::size_t(id - kPlayHint)];
+}
+
+QAction* CDictionaryDlg::action(int command) const {
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CDictionaryDlg::buildWidgets() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    menuBar_ = new QMenuBar(this);
+    layout->setMenuBar(menuBar_);
+
+    client_ = new QWidget(this);
+    client_->setFixedSize(kExpandedClient);
+    layout->addWidget(client_);
+
+    boardView_ = new ui::BoardView(client_);
+    boardView_->setGeometry(0, 0, kExpandedClient.width(), 160);
+
+    foundWords_ = new ui::CMyListBox(client_);
+    foundWords_->setObjectName(QStringLiteral("foundWords"));
+    foundWords_->setGeometry(ui::DluRect(139, 3, 29, 91));
+    foundWords_->setToolTip(tr("Words on this board: click one to see its tiles, double-click to "
+                               "play it, right-click for its definition"));
+    boardView_->setBackgroundWidth(foundWords_->geometry().right() + 1 + 8);
+    connect(foundWords_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (foundWords_->currentRow() >= 0) MarkSelectedWord();
+    });
+    connect(foundWords_, &ui::CMyListBox::definitionRequested, this, &CDictionaryDlg::ShowDefinition);
+
+    panel_ = new PanelArea(client_);
+    panel_->resize(kExpandedClient.width(), 100);
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ButtonPlace& place = kButtons[i];
+        auto* button = new ui::PictureButton(panel_);
+        button->setObjectName(QString::number(place.id));
+        button->setText(QString::fromLatin1(place.name));
+        button->setAccessibleName(QString::fromLatin1(place.name));
+        button->setToolTip(tr(place.tip));
+        button->move(place.onPanel);
+        buttons_[i] = button;
+    }
+    connect(button(kToggleView), &QAbstractButton::clicked, this, &CDictionaryDlg::ToggleCompact);
+    connect(button(kScanSolve), &QAbstractButton::clicked, this, &CDictionaryDlg::ScanAndSolve);
+
+    statusLine_ = new ui::CMyStatusStatic(client_);
+    statusLine_->resize(kExpandedClient.width(), 20);
+
+    // Tab order: the main command first, then the others as they stand on the panel, the list.
+    setTabOrder(button(kScanSolve), button(kAutoPlay));
+    setTabOrder(button(kAutoPlay), button(kShowHint));
+    setTabOrder(button(kShowHint), button(kPlayHint));
+    setTabOrder(button(kPlayHint), button(kToggleView));
+    setTabOrder(button(kToggleView), foundWords_);
+}
+
+void CDictionaryDlg::buildMenus() {
+    auto add = [this](QMenu* menu, int command, const QString& text) {
+        QAction* action = menu->addAction(text);
+        action->setData(command);
+        connect(action, &QAction::triggered, this, [this, command] { runCommand(command); });
+        actions_[command] = action;
+        return action;
+    };
+    QMenu* options = menuBar_->addMenu(tr("&Options"));
+    add(options, kProgramOptions, tr("&Program Options..."));
+    add(options, kDictionaryEditor, tr("&Dictionary Editor..."));
+    options->addSeparator();
+    add(options, kRequestFeature, tr("Request a feature"));
+
+    QMenu* room = menuBar_->addMenu(tr("&Room"));
+    const char* rooms[] = {"Topics", "Teens", "20s", "30s", "40s", "50+"};
+    for (int i = 0; i < 6; ++i) add(room, kRoomTopics + i, QString::fromLatin1(rooms[i]));
+
+    QMenu* help = menuBar_->addMenu(tr("&Help"));
+    add(help, kAbout, tr("&About..."));
+    add(help, kHelpCenter, tr("&Help Center"));
+    add(help, kInstructions, tr("&Instructions"));
+    help->addSeparator();
+    add(help, kBugReport, tr("&Submit a bug report"));
+
+    // What a title-bar menu would offer: in the window's own context menu, and the tray
+    // item also at the end of Help, where a user looks for it.
+    systemMenu_ = new QMenu(this);
+    add(systemMenu_, kSystemAbout, tr("&About Lexoran..."));
+    systemMenu_->addSeparator();
+    add(systemMenu_, kMinimizeToTray, tr("Minimize to tray ..."));
+    help->addSeparator();
+    help->addAction(action(kMinimizeToTray));
+
+    trayMenu_ = new QMenu(this);
+    add(trayMenu_, kTrayShow, tr("Show.."));
+    add(trayMenu_, kTrayExit, tr("Exit"));
+}
+
+void CDictionaryDlg::Start() {
+    SetStatusWindow(this);
+
+    const DefaultPaths defaults = DefaultPathsFor(env_.executableDir, env_.installedDataDir);
+    settings_.DictPath = defaults.dictPath;
+    settings_.SoundPath = defaults.soundPath;
+    env_.settingsStore->LoadSettings(settings_);
+    FallBackToDefaultPaths(settings_, defaults);
+    hosts_.maker = env_.settingsStore->text(QStringLiteral("Sites/Maker"), hosts_.maker);
+    hosts_.gameSite = env_.settingsStore->text(QStringLiteral("Sites/GameSite"), hosts_.gameSite);
+    hosts_.dictionary =
+        env_.settingsStore->text(QStringLiteral("Sites/Dictionary"), hosts_.dictionary);
+
+    boardView_->setBackground(ui::Picture(196));
+    loadButtonPictures();
+    statusLine_->SetBackground(ui::Picture(3172));
+
+    // The engine: the locator reports through the status line like every other part.
+    if (desktop_) {
+        const QString domain = env_.settingsStore->text(QStringLiteral("Sites/GameDomain"),
+                                                        QString::fromLatin1(kDefaultSiteDomainSuffix));
+        locator_ = std::make_unique<GameLocator>(*desktop_, *pictures_, &app::ShowStatus,
+                                                 domain.toStdString());
+        reader_ = std::make_unique<LetterReader>(
+            *locator_, board_, *pictures_,
+            LetterReader::Repaint{[this](const auto& marks) { ShowTileMarks(marks); },
+                                  [this](const auto& letters) { ShowBoardLetters(letters); }});
+    }
+
+    std::array<std::string, Board::kTiles> greeting;
+    greeting.fill(" ");
+    for (int i = 0; i < 4; ++i) greeting[std::size_t(i)] = std::string(1, kGreetingTop[i]);
+    for (int i = 0; i < 5; ++i) greeting[std::size_t(15 + i)] = std::string(1, kGreetingBottom[i]);
+    ShowTileMarks({});
+    ShowBoardLetters(greeting);
+
+    const bool controlHeld = env_.controlHeld
+                                 ? env_.controlHeld()
+                                 : QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    (void)controlHeld;  // the news ticker starts here unless Control is held
+
+    buildMenus();
+    SetTrayIcon(ui::ProgramIcon());
+    SetTrayMenu(trayMenu_);
+    SetTrayTip(QStringLiteral("Dictionary"));
+    UpdateTrayIcon();
+
+    ShowStatus("This is a GUI application");
+    RefreshLayout();
+    playStartupSound();
+    StartStoreLoad(settings_.DictPath);
+    if (settings_.Hint) timers_.Arm(kTimerHint, 2000);
+    qApp->installEventFilter(this);
+    button(kScanSolve)->setFocus();
+}
+
+void CDictionaryDlg::playStartupSound() {
+    // The setting decides: a chime the user switched off stays silent.
+    if (!settings_.PlayStartup2 || !QFile::exists(QFile::decodeName(settings_.SoundPath.c_str()))) {
+        return;
+    }
+    chime_ = new QSoundEffect(this);
+    chime_->setSource(QUrl::fromLocalFile(QFile::decodeName(settings_.SoundPath.c_str())));
+    chime_->play();
+}
+
+void CDictionaryDlg::loadButtonPictures() {
+    for (std::size_t i = 0; i < kButtons.size(); ++i) SetPictures(buttons_[i], kButtons[i].pictures);
+}
+
+void CDictionaryDlg::SetStatusText(const QString& text) {
+    lastStatus_ = text;
+    statusLine_->SetText(text);
+    emit statusChanged(text);
+}
+
+void CDictionaryDlg::ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters) {
+    board_.tileText = letters;
+    if (!compact_) boardView_->ShowBoardLetters(letters);
+}
+
+void CDictionaryDlg::ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks) {
+    board_.tileMarks = marks;
+    if (!compact_) boardView_->ShowTileMarks(marks);
+}
+
+void CDictionaryDlg::ClearWordMarks() { lexoran::ClearWordMarks(board_); }
+
+void CDictionaryDlg::RefreshLayout() {
+    foundWords_->setVisible(!compact_);
+    boardView_->setVisible(!compact_);
+    applyOnTop();
+    client_->setFixedSize(compact_ ? kCompactClient : kExpandedClient);
+    panel_->move(0, compact_ ? 0 : 160);
+    statusLine_->move(0, compact_ ? 100 : 260);
+
+    SetPictures(button(kToggleView), compact_ ? kExpandPictures : kButtons[1].pictures);
+    button(kToggleView)->setText(compact_ ? QStringLiteral("EXPAND") : QStringLiteral("COLLAPSE"));
+    button(kToggleView)->setAccessibleName(button(kToggleView)->text());
+    SetPictures(button(kAutoPlay), playing_ ? kStopPictures : kButtons[3].pictures);
+    button(kAutoPlay)->setText(playing_ ? QStringLiteral("STOP AUTOPLAY") : QStringLiteral("AUTO PLAY"));
+    button(kAutoPlay)->setAccessibleName(button(kAutoPlay)->text());
+    if (!compact_) {
+        boardView_->ShowTileMarks(board_.tileMarks);
+        boardView_->ShowBoardLetters(board_.tileText);
+    }
+    adjustSize();
+    update();
+}
+
+void CDictionaryDlg::applyOnTop() {
+    const bool onTop = settings_.OnTop;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop) return;
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) show();  // changing the flags takes the window off the screen
+}
+
+void CDictionaryDlg::ToggleCompact() {
+    compact_ = !compact_;
+    RefreshLayout();
+}
+
+void CDictionaryDlg::setLoadingLock(bool locked) {
+    foundWords_->setEnabled(!locked);
+    for (const int command : {kDictionaryEditor, kProgramOptions}) {
+        if (QAction* a = action(command)) a->setEnabled(!locked);
+    }
+    for (const int id : {kToggleView, kPlayHint, kShowHint, kScanSolve, kAutoPlay}) {
+        button(id)->setEnabled(!locked);
+    }
+}
+
+void CDictionaryDlg::StartStoreLoad(const std::string& path) {
+    foundWords_->setEnabled(false);
+    // The end step runs on the loader's thread with the lock held: it only posts.
+    loadControl_.finish = [this] {
+        QMetaObject::invokeMethod(this, &CDictionaryDlg::StoreLoadFinished, Qt::QueuedConnection);
+    };
+    if (!StartLoad(store_, loadControl_, path)) return;
+    ShowStatus("Loading In Progress...");
+    setLoadingLock(true);
+}
+
+void CDictionaryDlg::StoreLoadFinished() {
+    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+    ShowStatus("Loading Completed");
+    setLoadingLock(false);
+    QWidget* focus = focusWidget();
+    if (focus == nullptr || !focus->isEnabled()) button(kScanSolve)->setFocus();
+}
+
+void CDictionaryDlg::fillFoundWords(const WordStore& found) {
+    foundWords_->setUpdatesEnabled(false);
+    foundWords_->clear();
+    QStringList words;
+    words.reserve(found.Count());
+    for (int i = 0; i < found.Count(); ++i) words.append(ui::FromAnsi(found.Text(i)));
+    foundWords_->addItems(words);
+    foundWords_->setUpdatesEnabled(true);
+}
+
+void CDictionaryDlg::MarkSelectedWord() {
+    const QListWidgetItem* item = foundWords_->currentItem();
+    if (item == nullptr) return;
+    lexoran::MarkSelectedWord(board_, ui::ToAnsi(item->text()));
+    ShowTileMarks(board_.tileMarks);
+    ShowBoardLetters(board_.tileText);
+}
+
+void CDictionaryDlg::SolveEnteredBoard() {
+    WordStore found;
+    foundWords_->clear();
+    SolveBoard(board_.tileText, found, store_);
+    fillFoundWords(found);
+    SetStatusText(QStringLiteral("%1 word(s) found").arg(foundWords_->count()));
+}
+
+void CDictionaryDlg::ScanAndSolve() {
+    if (!locator_ || !locator_->LocateGame()) {
+        if (!locator_) ShowStatus("Game Window not found");
+        return;
+    }
+    timers_.Kill(kTimerHint);
+    if (!reader_->ReadBoard()) {
+        SetStatusText(QStringLiteral("Failed to detect letters"));
+        return;
+    }
+    WordStore found;
+    SolveBoard(board_.tileText, found, store_);
+    fillFoundWords(found);
+    const int n = foundWords_->count();
+    SetStatusText(QStringLiteral("%1 word(s) found").arg(n));
+    if (settings_.Hint) {
+        if (n > 0) {
+            foundWords_->selectQuietly(0);
+            MarkSelectedWord();
+        }
+        timers_.Arm(kTimerHint, 2000);
+    }
+}
+
+void CDictionaryDlg::ShowDefinition(const QString& word) {
+    if (!word.isEmpty()) OpenPage(DefinitionPage(hosts_, word));
+}
+
+void CDictionaryDlg::HideToTray() {
+    if (!trayAvailable()) {
+        // No tray to come back from: an ordinary minimise keeps the window reachable.
+        showMinimized();
+        return;
+    }
+    hide();
+    ShowTrayIcon();
+}
+
+void CDictionaryDlg::OnTrayRestore() {
+    showNormal();
+    activateWindow();
+    HideTrayIcon();
+}
+
+void CDictionaryDlg::runCommand(int command) {
+    switch (command) {
+    case kSystemAbout:
+    case kAbout: {
+        ui::CAboutDlg about(ui::MakerLinks{hosts_.maker}, this);
+        about.exec();
+        break;
+    }
+    case kMinimizeToTray: HideToTray(); break;
+    case kHelpCenter: OpenPage(ForumPage(hosts_)); break;
+    case kInstructions: OpenPage(HelpPage(hosts_)); break;
+    case kBugReport:
+        OpenPage(BugReportPage(hosts_, QStringLiteral("hlpmenu"),
+                               locator_ ? locator_->gameWindow() : 0));
+        break;
+    case kRequestFeature: OpenPage(FeatureRequestPage(hosts_)); break;
+    case kTrayShow:
+        showNormal();
+        activateWindow();
+        HideTrayIcon();
+        break;
+    case kTrayExit: reject(); break;
+    default:
+        if (command >= kRoomTopics && command <= kRoomLast) {
+            OpenPage(RoomPage(hosts_, command - kRoomTopics + 1));
+        }
+        break;
+    }
+}
+
+void CDictionaryDlg::onTimer(int id) {
+    switch (id) {
+    case kTimerCloseWait:
+        if (CancelPending(loadControl_)) return;  // the loader has not stopped yet
+        timers_.Kill(kTimerCloseWait);
+        if (loadControl_.worker.joinable()) loadControl_.worker.join();
+        reject();
+        break;
+    default: break;
+    }
+}
+
+void CDictionaryDlg::closeEvent(QCloseEvent* event) {
+    if (RequestCancel(loadControl_)) {
+        // Closing mid-load: the loader stops at its next word; the window goes when it has.
+        event->ignore();
+        timers_.Arm(kTimerCloseWait, 125, true);
+        return;
+    }
+    CTrayDialog::closeEvent(event);
+}
+
+void CDictionaryDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && settings_.MinimizeTray &&
+        trayAvailable()) {
+        // The minimise box hides the window into the tray instead.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                HideToTray();
+            },
+            Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) entry_.Deactivate();
+    CTrayDialog::changeEvent(event);
+}
+
+void CDictionaryDlg::contextMenuEvent(QContextMenuEvent* event) {
+    systemMenu_->popup(event->globalPos());
+    event->accept();
+}
+
+}  // namespace lexoran::app

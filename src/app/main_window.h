@@ -1,0 +1,158 @@
+#pragma once
+
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ids.h"
+#include "app/settings.h"
+#include "app/support.h"
+#include "app/timer_bank.h"
+#include "app/tray_dialog.h"
+#include "board/board.h"
+#include "board/grid_entry.h"
+#include "words/word_list_file.h"
+#include "words/word_store.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QSoundEffect;
+
+namespace lexoran {
+class Desktop;
+class GameLocator;
+class LetterReader;
+namespace ui {
+class BoardView;
+class CMyListBox;
+class CMyStatusStatic;
+class PictureButton;
+class ResourcePictures;
+}  // namespace ui
+}  // namespace lexoran
+
+namespace lexoran::app {
+
+// What the main window takes from outside. The program passes the real things; tests pass a
+// settings file of their own, a fake desktop, a tray that answers as told.
+struct Environment {
+    QString executableDir;
+    QString installedDataDir;
+    std::unique_ptr<SettingsStore> settingsStore;  // null: the user's own settings
+    std::unique_ptr<Desktop> desktop;              // null: no desktop, the game is never found
+    std::unique_ptr<TrayArea> tray;                // null: the desktop's notification area
+    std::function<bool()> controlHeld;             // null: ask the keyboard
+};
+
+// The main window: the board's 20 letter cells, the found-words list, the status line, the five
+// picture buttons and the menus. It owns the word store, the board and everything the play
+// commands work on, for the life of the program.
+class CDictionaryDlg : public CTrayDialog {
+    Q_OBJECT
+public:
+    explicit CDictionaryDlg(Environment environment, QWidget* parent = nullptr);
+    ~CDictionaryDlg() override;
+
+    // The start-up sequence: settings, pictures, greeting board, menus, layout, chime, and the
+    // word list's load. Call once, before showing the window.
+    void Start();
+
+    void SetStatusText(const QString& text);
+    void ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters);
+    void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks);
+    void ClearWordMarks();
+    void RefreshLayout();
+    void ToggleCompact();
+    void StartStoreLoad(const std::string& path);
+    void StoreLoadFinished();
+
+    // The found-words list's selection: marks the selected word's tiles and repaints.
+    void MarkSelectedWord();
+    void SolveEnteredBoard();
+    void ShowDefinition(const QString& word);
+    void ScanAndSolve();
+    void HideToTray();
+    void OnTrayRestore() override;
+
+    const Board& board() const { return board_; }
+    bool compact() const { return compact_; }
+    bool playing() const { return playing_; }
+    bool storeLoading() const { return loadControl_.loading.load(); }
+    const QString& statusText() const { return lastStatus_; }
+    Settings& settings() { return settings_; }
+    const WordStore& store() const { return store_; }
+    const GridEntry& gridEntry() const { return entry_; }
+    TimerBank& timers() { return timers_; }
+    const SiteHosts& hosts() const { return hosts_; }
+
+    ui::PictureButton* button(int id) const;
+    ui::CMyListBox* foundWords() const { return foundWords_; }
+    ui::BoardView* boardView() const { return boardView_; }
+    ui::CMyStatusStatic* statusLine() const { return statusLine_; }
+    QWidget* buttonPanel() const { return panel_; }
+    QMenuBar* mainMenu() const { return menuBar_; }
+    QAction* action(int command) const;
+    QMenu* trayMenu() const { return trayMenu_; }
+    QMenu* systemMenu() const { return systemMenu_; }
+
+    // The client area below the menu bar in both views.
+    static constexpr QSize kExpandedClient{257, 280};
+    static constexpr QSize kCompactClient{257, 120};
+
+signals:
+    void statusChanged(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildWidgets();
+    void buildMenus();
+    void loadButtonPictures();
+    void setLoadingLock(bool locked);
+    void applyOnTop();
+    void onTimer(int id);
+    void runCommand(int command);
+    void fillFoundWords(const WordStore& found);
+    bool filterKey(QKeyEvent* event);
+    void playStartupSound();
+
+    Environment env_;
+    Settings settings_;
+    SiteHosts hosts_;
+    Board board_;
+    GridEntry entry_;
+    bool compact_ = false;
+    bool playing_ = false;
+    QString lastStatus_;
+
+    WordStore store_;
+    LoadControl loadControl_;
+    TimerBank timers_;
+
+    std::unique_ptr<ui::ResourcePictures> pictures_;
+    std::unique_ptr<Desktop> desktop_;
+    std::unique_ptr<GameLocator> locator_;
+    std::unique_ptr<LetterReader> reader_;
+
+    QMenuBar* menuBar_ = nullptr;
+    QWidget* client_ = nullptr;
+    ui::BoardView* boardView_ = nullptr;
+    ui::CMyListBox* foundWords_ = nullptr;
+    QWidget* panel_ = nullptr;
+    ui::CMyStatusStatic* statusLine_ = nullptr;
+    std::array<ui::PictureButton*, 5> buttons_{};  // 1031 .. 1035
+    QMenu* trayMenu_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QSoundEffect* chime_ = nullptr;
+    quint64 lastPressStamp_ = 0;
+};
+
+}  // namespace lexoran::app

@@ -1,0 +1,113 @@
+#include "ui/about_dialog.h"
+
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+#include "ui/dialog_units.h"
+#include "ui/pictures.h"
+
+namespace lexoran::ui {
+namespace {
+
+QLabel* Text(QWidget* parent, const QString& text, QRect where, Qt::Alignment align) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(align);
+    label->setGeometry(where);
+    return label;
+}
+
+QLabel* Notice(QWidget* parent, const QString& text, QRect where, const QFont& font) {
+    QLabel* label = Text(parent, text, where, Qt::AlignCenter);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setWordWrap(true);
+    label->setFont(font);
+    label->setMargin(2);
+    return label;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links_(std::move(links)) {
+    setWindowTitle(tr("About Lexoran"));
+    setWindowIcon(ProgramIcon());
+    setMouseTracking(true);
+    setFixedSize(DluX(237), DluY(140));
+
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ProgramIcon().pixmap(32, 32));
+    icon->setGeometry(DluRect(11, 17, 20, 20));
+
+    Text(this, QStringLiteral("Lexoran 1.0 - Pogo version"), DluRect(40, 10, 119, 8),
+         Qt::AlignLeft | Qt::AlignVCenter);
+    QLabel* rights = Text(this,
+                          tr("Copyright (C) Venmora. All rights reserved.\n"
+                             "Free for personal use beside the game."),
+                          DluRect(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
+    rights->setWordWrap(true);
+
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setGeometry(DluRect(180, 7, 50, 14));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    Text(this, tr("Contact"), DluRect(9, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+    Text(this, tr("Website"), DluRect(137, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+
+    // A small, light face for the two notices.
+    noticeFont_ = font();
+    noticeFont_.setPixelSize(10);
+    noticeFont_.setWeight(QFont::Light);
+    warning_ = Notice(this,
+                      tr("Lexoran clicks in your browser for you. Keep the game window in view while "
+                         "it plays, and stop it with STOP AUTOPLAY before you work elsewhere."),
+                      DluRect(7, 74, 223, 24), noticeFont_);
+    trademark_ = Notice(this,
+                        tr("Lexoran is an independent helper and is not made or endorsed by the "
+                           "makers of the game.  Names of games and sites belong to their owners."),
+                        DluRect(7, 99, 223, 37), noticeFont_);
+    // Labels don't take the mouse, so moves over the link areas reach the dialog.
+    for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ok->setFocus();
+}
+
+QRect CAboutDlg::contactArea() const { return DluRect(7, 61, 110, 11); }
+QRect CAboutDlg::websiteArea() const { return DluRect(141, 61, 89, 11); }
+
+void CAboutDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(QColor(0, 0, 255));
+    painter.drawText(websiteArea(), Qt::AlignHCenter | Qt::AlignTop, links_.siteHost);
+    painter.drawText(contactArea(), Qt::AlignHCenter | Qt::AlignTop, links_.supportAddress);
+}
+
+void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool overLink = websiteArea().contains(at) || contactArea().contains(at);
+    if (overLink) {
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        unsetCursor();
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        for (const auto& [area, url] : {std::pair{websiteArea(), links_.website()},
+                                        std::pair{contactArea(), links_.contactPage()}}) {
+            if (area.contains(at)) {
+                QDesktopServices::openUrl(url);
+                emit linkOpened(url);
+            }
+        }
+    }
+    QDialog::mousePressEvent(event);
+}
+
+}  // namespace lexoran::ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QUrl>
+
+class QLabel;
+
+namespace lexoran::ui {
+
+// Where the about box's two links lead. The host is the maker's web site.
+struct MakerLinks {
+    QString siteHost = QStringLiteral("www.venmora.example");
+    QString supportAddress = QStringLiteral("support@venmora.example");
+    QUrl website() const { return QUrl(QStringLiteral("https://%1/").arg(siteHost)); }
+    QUrl contactPage() const {
+        return QUrl(QStringLiteral("https://%1/contact-support.php").arg(siteHost));
+    }
+};
+
+// The about box: icon, name and version, rights notice, the contact and web site links (blue,
+// with the hand cursor while the pointer is over them) and two notices in a small light font.
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(MakerLinks links = {}, QWidget* parent = nullptr);
+
+    // The link areas in the dialog's coordinates.
+    QRect contactArea() const;
+    QRect websiteArea() const;
+    const QFont& noticeFont() const { return noticeFont_; }
+    QLabel* warningNotice() const { return warning_; }
+    QLabel* trademarkNotice() const { return trademark_; }
+
+signals:
+    // A link was clicked; the dialog has asked the desktop to open it.
+    void linkOpened(const QUrl& url);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    MakerLinks links_;
+    QFont noticeFont_;
+    QLabel* warning_ = nullptr;
+    QLabel* trademark_ = nullptr;
+};
+
+}  // namespace lexoran::ui

@@ -1,0 +1,38 @@
+#include "ui/pictures.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include "board/bmp.h"
+
+namespace lexoran::ui {
+namespace {
+
+QString PicturePath(int resourceId) { return QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId); }
+
+}  // namespace
+
+std::optional<CxImage> ResourcePictures::load(int resourceId) const {
+    auto [it, fresh] = cache_.try_emplace(resourceId);
+    if (fresh) {
+        QFile file(PicturePath(resourceId));
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            it->second = DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                             std::size_t(bytes.size())));
+        }
+    }
+    return it->second;
+}
+
+QPixmap Picture(int resourceId) { return QPixmap(PicturePath(resourceId), "BMP"); }
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (const int side : {16, 32, 64, 256}) {
+        icon.addFile(QStringLiteral(":/icons/128-%1.png").arg(side), QSize(side, side));
+    }
+    return icon;
+}
+
+}  // namespace lexoran::ui
