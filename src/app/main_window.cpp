@@ -431,6 +431,8 @@ void CDictionaryDlg::runCommand(int command) {
         break;
     }
     case kMinimizeToTray: HideToTray(); break;
+    case kProgramOptions: OnProgramOptions(); break;
+    case kDictionaryEditor: OnDictionaryEditor(); break;
     case kHelpCenter: OpenPage(ForumPage(hosts_)); break;
     case kInstructions: OpenPage(HelpPage(hosts_)); break;
     case kBugReport:

@@ -76,6 +76,9 @@ public:
     void ScanAndSolve();
     void HideToTray();
     void OnTrayRestore() override;
+    // The Options menu's two dialogs, and what the window does after them.
+    void OnProgramOptions();
+    void OnDictionaryEditor();
 
     const Board& board() const { return board_; }
     bool compact() const { return compact_; }
@@ -152,6 +155,7 @@ private:
     QMenu* systemMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QSoundEffect* chime_ = nullptr;
+    bool dictionarySaved_ = false;  // the editor wrote the word list
     quint64 lastPressStamp_ = 0;
 };
 
