@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -78,7 +79,9 @@ void PictureButton::paintEvent(QPaintEvent*) {
         // Locked while a word list loads: the picture fades so the user sees why nothing reacts.
         painter.fillRect(picture.rect(), QColor(40, 40, 40, 130));
     }
-    if (hasFocus()) {
+    // The focus frame only for keyboard users, so a clicked button still shows its own
+    // picture exactly.
+    if (hasFocus() && keyboardFocus_) {
         QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
         painter.setPen(pen);
         painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
@@ -104,6 +107,18 @@ void PictureButton::leaveEvent(QEvent* event) {
 void PictureButton::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() != Qt::LeftButton) setHover(rect().contains(event->position().toPoint()));
     QAbstractButton::mouseMoveEvent(event);
+}
+
+void PictureButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    keyboardFocus_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void PictureButton::focusOutEvent(QFocusEvent* event) {
+    keyboardFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
 }
 
 void PictureButton::changeEvent(QEvent* event) {

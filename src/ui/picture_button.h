@@ -31,6 +31,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void setHover(bool on);
@@ -39,6 +41,7 @@ private:
     QPixmap pictures_[3];  // normal, hover, pressed
     QPixmap strip_;
     bool hover_ = false;
+    bool keyboardFocus_ = false;  // reached with Tab: show where the focus is
 };
 
 }  // namespace lexoran::ui

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "board/cximage.h"
+#include "board/geometry.h"
+#include "platform/desktop.h"
+
+namespace lexoran::e2e {
+
+// The real lexoran program, started for one test with a settings file of its own (a fresh
+// config folder) at a given place on the screen, and ended with the test.
+class LexoranProcess {
+public:
+    LexoranProcess();
+    ~LexoranProcess();
+    LexoranProcess(const LexoranProcess&) = delete;
+    LexoranProcess& operator=(const LexoranProcess&) = delete;
+
+    // `settings` are INI lines of the [General] section, e.g. "Hint=0".
+    bool start(const std::vector<std::string>& settings, Point at, std::string* whyNot);
+    void stop();
+    bool running();
+
+    // Waits (bounded) for the main window; 0 when it never showed.
+    WindowId waitForWindow(Desktop& desktop, int timeoutMs = 15000);
+    // Waits (bounded) until the picture shows exactly in the window; where it is, in window
+    // coordinates of its top-left corner.
+    std::optional<Point> waitForPicture(Desktop& desktop, WindowId window, int resourceId,
+                                        int timeoutMs = 15000);
+    const std::string& configDir() const { return configDir_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string configDir_;
+};
+
+// One of the pictures we carry, read from the source tree.
+std::optional<CxImage> CarriedPicture(int resourceId);
+
+}  // namespace lexoran::e2e
