@@ -1,6 +1,8 @@
 // lexoran: the main window beside the game.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+#include <cstdio>
 
 #include "app/main_window.h"
 #include "platform/desktop.h"
@@ -24,6 +26,16 @@ public:
         // Hidden in the tray the window is not visible, yet the program goes on.
         QApplication::setQuitOnLastWindowClosed(false);
 
+        QCommandLineParser options;
+        options.setApplicationDescription(QStringLiteral(
+            "Reads the word craft board off your browser, lists its words and plays them."));
+        options.addHelpOption();
+        const QCommandLineOption printStatus(
+            QStringLiteral("print-status"),
+            QStringLiteral("Also print every status line on standard output."));
+        options.addOption(printStatus);
+        options.process(application);
+
         Environment environment;
         environment.executableDir = QCoreApplication::applicationDirPath();
         environment.installedDataDir = QStringLiteral(LEXORAN_DATA_DIR);
@@ -35,6 +47,12 @@ public:
 
         CDictionaryDlg window(std::move(environment));
         QObject::connect(&window, &QDialog::finished, &application, &QApplication::quit);
+        if (options.isSet(printStatus)) {
+            QObject::connect(&window, &CDictionaryDlg::statusChanged, [](const QString& line) {
+                std::printf("%s\n", line.toLocal8Bit().constData());
+                std::fflush(stdout);
+            });
+        }
         window.Start();
         window.show();
         return application.exec();

@@ -8,7 +8,14 @@ namespace lexoran::ui {
 
 CMyListBox::CMyListBox(QWidget* parent) : QListWidget(parent), menu_(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A narrow column of short words: no scroll bars (the wheel and the keys scroll), a small
+    // face, and words shown whole rather than cut with an ellipsis.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideNone);
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
     setUniformItemSizes(true);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     QAction* definition = menu_.addAction(tr("Definition..."));
