@@ -105,8 +105,11 @@ void StatusBarTicker::Start() {
     reply_->setReadBufferSize(kMaxBytes + 1);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
+        // Too long already by its own account. The reply can't be aborted from inside this
+        // signal, so it goes as soon as the signal is done.
         if (length.isValid() && length.toLongLong() > kMaxBytes)
-            Fail(kDownloadFailed);
+            QMetaObject::invokeMethod(
+                this, [this] { Fail(kDownloadFailed); }, Qt::QueuedConnection);
     });
     connect(reply_, &QNetworkReply::readyRead, this, &StatusBarTicker::OnReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &StatusBarTicker::OnReplyFinished);

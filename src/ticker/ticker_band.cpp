@@ -24,7 +24,7 @@ QString TickerFrame(const QString& text, qsizetype offset, int bandWidth,
     // Nothing beyond this many characters can reach the band, however narrow they are; cutting
     // here keeps a long text from being laid out in full every tick.
     const qsizetype room = std::max(bandWidth, 0) + 2;
-    QString shown = text.mid(std::clamp<qsizetype>(offset, 0, text.size()), room);
+    QString shown = text.mid(offset >= 0 && offset < text.size() ? offset : 0, room);
     if (shown.size() < room && widthOf(shown) < bandWidth)
         shown += kSeparator + text.left(room);
     return shown.left(room);

@@ -18,8 +18,9 @@ QString TickerDisplayText(const std::string& bytes);
 
 // One frame of a band `bandWidth` pixels wide that is too narrow for `text`: the text from
 // character `offset` on, followed by " ... " and the whole text again when that tail alone
-// would leave part of the band empty. `widthOf` measures a string in pixels. The result is cut
-// to what a band of that width can show (characters are at least one pixel wide).
+// would leave part of the band empty; an offset outside the text counts as 0. `widthOf`
+// measures a string in pixels. The result is cut to what a band of that width can show
+// (characters are at least one pixel wide).
 QString TickerFrame(const QString& text, qsizetype offset, int bandWidth,
                     const std::function<int(const QString&)>& widthOf);
 
