@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace lexoran {
 namespace {
