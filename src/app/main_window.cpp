@@ -13,6 +13,8 @@
 #include "app/show_status.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
+#include "ticker/status_bar_ticker.h"
+#include "ticker/ticker_text.h"
 #include "platform/desktop.h"
 #include "ui/about_dialog.h"
 #include "ui/ansi_text.h"
@@ -236,10 +238,21 @@ void CDictionaryDlg::Start() {
     ShowTileMarks({});
     ShowBoardLetters(greeting);
 
-    const bool controlHeld = env_.controlHeld
-                                 ? env_.controlHeld()
-                                 : QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
-    (void)controlHeld;  // the news ticker starts here unless Control is held
+    // The news band, unless the user holds Control while the program starts (asked twice: once
+    // before it is set up, once before it downloads).
+    const auto controlHeld = [this] {
+        return env_.controlHeld ? env_.controlHeld()
+                                : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+    };
+    if (!controlHeld()) {
+        ticker_ = new StatusBarTicker(this);
+        QStringList keys;
+        for (const std::string& key : TickerAcceptedKeys()) keys << QString::fromStdString(key);
+        const QString host = env_.settingsStore->text(QStringLiteral("Sites/Ticker"), hosts_.maker);
+        ticker_->Init(this, statusLine_, QUrl(QString::fromStdString(TickerUrl(host.toStdString()))),
+                      keys, QColor(255, 255, 255), QColor(255, 0, 0));
+        if (!controlHeld()) ticker_->Start();
+    }
 
     buildMenus();
     SetTrayIcon(ui::ProgramIcon());

@@ -23,6 +23,7 @@ class QSoundEffect;
 
 namespace lexoran {
 class Desktop;
+class StatusBarTicker;
 class GameLocator;
 class LetterReader;
 namespace ui {
@@ -90,6 +91,8 @@ public:
     const GridEntry& gridEntry() const { return entry_; }
     TimerBank& timers() { return timers_; }
     const SiteHosts& hosts() const { return hosts_; }
+    // The news band's owner; null when Control was held at start-up.
+    StatusBarTicker* ticker() const { return ticker_; }
 
     ui::PictureButton* button(int id) const;
     ui::CMyListBox* foundWords() const { return foundWords_; }
@@ -155,6 +158,7 @@ private:
     QMenu* systemMenu_ = nullptr;
     std::map<int, QAction*> actions_;
     QSoundEffect* chime_ = nullptr;
+    StatusBarTicker* ticker_ = nullptr;
     bool dictionarySaved_ = false;  // the editor wrote the word list
     quint64 lastPressStamp_ = 0;
 };

@@ -10,8 +10,8 @@ namespace lexoran::ui {
 
 // Where the about box's two links lead. The host is the maker's web site.
 struct MakerLinks {
-    QString siteHost = QStringLiteral("www.venmora.example");
-    QString supportAddress = QStringLiteral("support@venmora.example");
+    QString siteHost = QStringLiteral("www.lexoran.example");
+    QString supportAddress = QStringLiteral("support@lexoran.example");
     QUrl website() const { return QUrl(QStringLiteral("https://%1/").arg(siteHost)); }
     QUrl contactPage() const {
         return QUrl(QStringLiteral("https://%1/contact-support.php").arg(siteHost));

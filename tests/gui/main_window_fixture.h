@@ -83,7 +83,8 @@ public:
 
     QTemporaryDir dir;
     std::shared_ptr<FakeTray::State> tray;
-    bool controlHeld = false;
+    // Held by default: the news band would try to reach the maker's site.
+    bool controlHeld = true;
     FakeDesktop* desktop = nullptr;
     std::unique_ptr<app::CDictionaryDlg> window;
     QStringList statuses;

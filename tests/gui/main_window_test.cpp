@@ -11,6 +11,7 @@
 #include "app/ids.h"
 #include "app/show_status.h"
 #include "gui/main_window_fixture.h"
+#include "ticker/status_bar_ticker.h"
 #include "ui/board_view.h"
 #include "ui/picture_button.h"
 #include "ui/status_line.h"
@@ -63,6 +64,18 @@ TEST(MainWindowStart, FirstRunWritesTheDefaultsAndGreets) {
     EXPECT_EQ(text[15] + text[16] + text[17] + text[18] + text[19], "WORDS");
     for (int k = 4; k < 15; ++k) EXPECT_EQ(text[k], " ");
     EXPECT_EQ(w.board().tileMarks, (std::array<std::int32_t, Board::kTiles>{}));
+}
+
+TEST(MainWindowStart, ControlHeldAtStartKeepsTheNewsBandAway) {
+    for (const bool held : {true, false}) {
+        MainWindowFixture f;
+        f.controlHeld = held;
+        CDictionaryDlg& w = f.start();
+        EXPECT_EQ(w.ticker() == nullptr, held);
+        if (!held) {
+            EXPECT_TRUE(w.ticker()->running() || !w.ticker()->lastError().isEmpty());
+        }
+    }
 }
 
 TEST(MainWindowLayout, BothViewsPlaceTheirPartsAndComeBack) {
