@@ -284,5 +284,217 @@ TEST(PlayCycle, AnEmptyListIsAnsweredByWhatTheScreenShows) {
     }
 }
 
+TEST(PlayCycle, ThePlayTimeLimitFollowsComboSelAndStopsAutoPlay) {
+    struct Case {
+        int comboSel;
+        int limitMs;  // -1: no limit timer
+    };
+    for (const Case c :
+         {Case{0, 3'600'000}, Case{1, 7'200'000}, Case{2, 14'400'000}, Case{3, 28'800'000},
+          Case{4, 57'600'000}, Case{5, 86'400'000}, Case{6, -1}, Case{7, -1}, Case{-1, -1}}) {
+        SCOPED_TRACE("ComboSel " + std::to_string(c.comboSel));
+        PlaySettings settings = Settings(2);
+        settings.comboSel = c.comboSel;
+        PlayScene p(settings);
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(p.host.interval(kPlayLimit), c.limitMs);
+    }
+
+    // An hour of play at the slowest speed; then every play timer is gone and the button shows
+    // AUTO PLAY again, without the hint poll.
+    PlaySettings settings = Settings(10, true);
+    settings.comboSel = 0;
+    PlayScene p(settings);
+    p.cycle.ToggleAutoPlay();
+    const auto ticks = p.RunFor(3'600'000 + 10'000);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_EQ(
+        std::count_if(ticks.begin(), ticks.end(), [](const auto& t) { return t.id == kPlayLimit; }),
+        1);
+    const auto limitTick =
+        std::find_if(ticks.begin(), ticks.end(), [](const auto& t) { return t.id == kPlayLimit; });
+    EXPECT_EQ(limitTick->at, 3'600'000u);
+    EXPECT_FALSE(p.cycle.playing());
+    EXPECT_EQ(p.host.layouts.back(), false);
+    for (int id : {kPlay, kPlayLimit, kColumn}) EXPECT_FALSE(p.host.armed(id)) << id;
+    // Whatever ticks came after were the hint poll's, armed before the limit.
+    for (auto it = limitTick + 1; it != ticks.end(); ++it) EXPECT_EQ(it->id, kHint);
+}
+
+TEST(PlayCycle, StoppingAutoPlayByHandKillsItsTimersAndResumesTheHintPoll) {
+    for (const bool hint : {false, true}) {
+        SCOPED_TRACE(hint ? "hint on" : "hint off");
+        PlaySettings settings = Settings(3, hint);
+        settings.comboSel = 0;
+        PlayScene p(settings);
+        p.cycle.ToggleAutoPlay();
+        p.RunFor(500 + 200 + 450 + 10);  // in the middle of entering a word
+        ASSERT_TRUE(p.host.armed(kColumn));
+        ASSERT_GT(p.cycle.columnStep(), 0);
+        p.cycle.ToggleAutoPlay();
+        EXPECT_FALSE(p.cycle.playing());
+        EXPECT_EQ(p.host.layouts, (std::vector<bool>{true, false}));
+        for (int id : {kPlay, kPlayLimit, kColumn}) EXPECT_FALSE(p.host.armed(id)) << id;
+        EXPECT_EQ(p.cycle.columnStep(), 0);
+        EXPECT_EQ(p.host.interval(kHint), hint ? 2000 : -1);
+    }
+}
+
+TEST(PlayCycle, AutoPlayWithoutTheGameStaysOffAndTheButtonPressesLetsBegin) {
+    {
+        PlayScene p(Settings(2, true));
+        p.cycle.ToggleAutoPlay();
+        p.scene.desktop.removeWindow(p.scene.window);
+        p.cycle.ToggleAutoPlay();  // the game has gone: off, and no hint poll either
+        EXPECT_FALSE(p.cycle.playing());
+        EXPECT_EQ(p.host.layouts, (std::vector<bool>{true, false}));
+        for (int id : {kPlay, kPlayLimit, kColumn, kHint}) EXPECT_FALSE(p.host.armed(id)) << id;
+        p.cycle.ToggleAutoPlay();  // still gone: still off
+        EXPECT_FALSE(p.cycle.playing());
+        EXPECT_EQ(p.host.statuses.back(), "Game Window not found");
+    }
+    {
+        PlayScene p(Settings(2));
+        p.scene.drawPicture(pictures::kLetsBegin, {100, 50});
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(p.clicks(), Lines{"lets begin"});
+    }
+}
+
+TEST(PlayCycle, AHeldPrimaryButtonPausesEveryTimerUntilReleased) {
+    struct Case {
+        const char* name;
+        bool swapped;
+        MouseButton held;
+        bool pauses;
+    };
+    for (const Case& c : {Case{"left held", false, MouseButton::Left, true},
+                          Case{"right held", false, MouseButton::Right, false},
+                          Case{"swapped, right held", true, MouseButton::Right, true},
+                          Case{"swapped, left held", true, MouseButton::Left, false}}) {
+        SCOPED_TRACE(c.name);
+        PlayScene p(Settings(3));
+        p.scene.desktop.setButtonsSwapped(c.swapped);
+        p.cycle.ToggleAutoPlay();
+        p.RunFor(500 + 200 + 10);  // the word's first column is entered
+        p.scene.desktop.holdButton(c.held, true);
+        const auto held = p.RunFor(1000);
+        p.scene.desktop.holdButton(c.held, false);
+        const auto released = p.RunFor(460);
+        if (c.pauses) {
+            // The column timer comes again and again after its interval and does nothing.
+            EXPECT_EQ(PlayScene::Lines(held), (Lines{"3 +450:", "3 +450:"}));
+            EXPECT_EQ(PlayScene::Lines(released), (Lines{"3 +450: r0c1"}));
+        } else {
+            EXPECT_EQ(PlayScene::Lines(held), (Lines{"3 +450: r0c1", "3 +450: r1c2"}));
+        }
+        EXPECT_TRUE(p.cycle.playing());
+    }
+
+    // The close wait and the play-time limit pause alike.
+    PlaySettings settings = Settings(10);
+    settings.comboSel = 0;
+    PlayScene p(settings);
+    p.cycle.ToggleAutoPlay();
+    p.cycle.BeginCloseWait();
+    p.scene.desktop.holdButton(MouseButton::Left, true);
+    p.RunFor(3'600'000 + 1000);
+    EXPECT_TRUE(p.cycle.playing());
+    EXPECT_EQ(p.host.closed, 0);
+    EXPECT_TRUE(p.clicks().empty());
+    p.scene.desktop.holdButton(MouseButton::Left, false);
+    p.RunFor(125);
+    EXPECT_EQ(p.host.closed, 1);
+}
+
+TEST(PlayCycle, NoClickGoesWhereAnotherWindowCoversTheGame) {
+    // A window of another program over the S of row 0 (window point 260, 173).
+    struct Case {
+        const char* name;
+        int speed;
+        Box cover;  // screen coordinates
+        Lines ticks;
+    };
+    const Point s = {100 + 260, 50 + 173};
+    const Box overS{s.x - 10, s.y - 10, s.x + 10, s.y + 10};
+    const Box overAll{0, 0, 1920, 1080};
+    const Case cases[] = {
+        {"one tile covered, clicked at once",
+         2,
+         overS,
+         {"1 +500: r0c1 r0c3 r0c4 r1c2 2x submit", "1 +2000: r0c1 r0c4 r1c2 r1c3 2x submit"}},
+        // With nothing clicked there is nothing to submit.
+        {"all covered, clicked at once", 2, overAll, {"1 +500:", "1 +2000:"}},
+        {"one tile covered, column by column",
+         3,
+         overS,
+         {"1 +500:", "3 +200:", "3 +450: r0c1", "3 +450: r1c2", "3 +450: r0c3", "3 +450: r0c4",
+          "3 +450: 2x submit"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene p(Settings(c.speed));
+        const WindowId other = p.scene.desktop.addWindow("Notes", "editor", c.cover);
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(500 + 2500)), c.ticks);
+        for (const auto& e : p.scene.desktop.events()) {
+            EXPECT_FALSE(e.kind == FakeDesktop::Event::Kind::Button && c.cover.contains(e.at))
+                << e.at.x << "," << e.at.y;
+        }
+        // Uncovered, the covered tile is clicked again.
+        p.scene.desktop.removeWindow(other);
+        p.scene.desktop.clearEvents();
+        p.RunFor(2100 + 2500);
+        EXPECT_NE(Joined(p.clicks()).find("r0c0"), std::string::npos);
+    }
+}
+
+TEST(PlayCycle, ClosingWaitsForTheLoaderThenClosesOnce) {
+    PlayScene p;
+    p.host.loaderPending = true;
+    p.cycle.BeginCloseWait();
+    EXPECT_EQ(p.host.interval(kCloseWait), 125);
+    const auto waiting = p.RunFor(600);
+    EXPECT_EQ(waiting.size(), 4u);  // every 125 ms, the timer left running
+    EXPECT_EQ(p.host.closed, 0);
+    p.host.loaderPending = false;
+    p.RunFor(1000);
+    EXPECT_EQ(p.host.closed, 1);
+    EXPECT_FALSE(p.host.armed(kCloseWait));
+    EXPECT_FALSE(p.cycle.OnTimer(4444));  // not ours
+}
+
+TEST(PlayCycle, TheHintPollRescansOnlyAfterTwoQuietAnswers) {
+    PlayScene p(Settings(3, true));
+    p.cycle.UpdateHintPoll();
+    EXPECT_EQ(p.host.interval(kHint), 2000);
+    const auto rescanned = [](const auto& tick) {
+        return std::count(tick.statuses.begin(), tick.statuses.end(), "7 word(s) found") > 0;
+    };
+    // Quiet, busy (a dark pixel in the word band), quiet, quiet.
+    std::vector<bool> seen;
+    for (const bool busy : {false, true, false, false}) {
+        if (busy)
+            p.scene.fill({249, 15, 250, 16}, {10, 10, 10});
+        else
+            p.scene.fill({249, 15, 250, 16}, testart::kTable);
+        const auto ticks = p.RunFor(2000);
+        ASSERT_EQ(ticks.size(), 1u);
+        EXPECT_EQ(ticks[0].id, kHint);
+        seen.push_back(rescanned(ticks[0]));
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, false, true}));
+    EXPECT_TRUE(p.clicks().empty());
+    // The user's pick survives the poll's rescans.
+    p.host.SelectIndex(3);
+    p.RunFor(2000);
+    EXPECT_EQ(p.host.selected, 3);
+
+    // Turned off, the poll stops.
+    p.cycle.setSettings(Settings(3, false));
+    p.cycle.UpdateHintPoll();
+    EXPECT_FALSE(p.host.armed(kHint));
+}
+
 }  // namespace
 }  // namespace lexoran
