@@ -44,6 +44,16 @@ public:
     virtual std::optional<WindowInfo> window(WindowId id) = 0;
     // The window that has the keyboard focus (the active window), or 0.
     virtual WindowId foregroundWindow() = 0;
+    // The top-level window that shows at a screen point (the one a click there would reach),
+    // or 0 for none. This answer only looks at the windows' frames in stacking order; a
+    // desktop that can ask its window system directly should.
+    virtual WindowId windowAt(Point screen) {
+        for (const WindowInfo& w : windows()) {
+            if (w.visible && !w.minimised && w.frame.contains(screen))
+                return w.id;
+        }
+        return 0;
+    }
 
     // What is on the screen in a box of the window, in window coordinates, as a 24-bit buffer
     // of the box's size. Parts of the box that lie off the window or off the screen are black.

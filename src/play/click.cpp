@@ -11,13 +11,17 @@ std::optional<Point> WindowPointToScreen(Desktop& desktop, WindowId window, Poin
     return Point{info->frame.left + windowPoint.x, info->frame.top + windowPoint.y};
 }
 
-void SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
+bool SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
                      bool restorePointer, bool doubleClick, int restoreDelayMs) {
     // Converted now, not when the point was measured, so a moved window is still hit. A window
     // that has gone gets nothing: not even the pointer moves.
     const auto target = WindowPointToScreen(desktop, window, {x, y});
     if (!target)
-        return;
+        return false;
+    // The events go wherever the pointer is, so a window lying over the point (a program the
+    // user works in beside the game) would get them: then nothing is sent.
+    if (desktop.windowAt(*target) != window)
+        return false;
     const Point home = restorePointer ? desktop.pointer() : Point{};
     const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
 
@@ -40,6 +44,7 @@ void SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool right
         desktop.sleep(restoreDelayMs < 0 ? 0 : restoreDelayMs);
         desktop.movePointer(home);
     }
+    return true;
 }
 
 }  // namespace lexoran

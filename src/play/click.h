@@ -12,20 +12,22 @@ namespace lexoran {
 std::optional<Point> WindowPointToScreen(Desktop& desktop, WindowId window, Point windowPoint);
 
 // Clicks as if the user had: moves the real pointer onto the point, injects the button events
-// and, with `restorePointer`, puts the pointer back after `restoreDelayMs`. A window that no
-// longer exists gets nothing at all.
-void SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
+// and, with `restorePointer`, puts the pointer back after `restoreDelayMs`. True when the click
+// was sent. Nothing at all is sent, and the pointer stays, when the window no longer exists or
+// when another window covers the point: the click would land in that other program.
+bool SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
                      bool restorePointer, bool doubleClick, int restoreDelayMs);
 
-inline void ClickAt(Desktop& desktop, WindowId window, int x, int y, bool rightButton = false,
+inline bool ClickAt(Desktop& desktop, WindowId window, int x, int y, bool rightButton = false,
                     bool restorePointer = true, int restoreDelayMs = 0) {
-    SynthesizeClick(desktop, window, x, y, rightButton, restorePointer, false, restoreDelayMs);
+    return SynthesizeClick(desktop, window, x, y, rightButton, restorePointer, false,
+                           restoreDelayMs);
 }
 
-inline void DoubleClickAt(Desktop& desktop, WindowId window, int x, int y,
-                          bool rightButton = false, bool restorePointer = true,
-                          int restoreDelayMs = 0) {
-    SynthesizeClick(desktop, window, x, y, rightButton, restorePointer, true, restoreDelayMs);
+inline bool DoubleClickAt(Desktop& desktop, WindowId window, int x, int y, bool rightButton = false,
+                          bool restorePointer = true, int restoreDelayMs = 0) {
+    return SynthesizeClick(desktop, window, x, y, rightButton, restorePointer, true,
+                           restoreDelayMs);
 }
 
 }  // namespace lexoran

@@ -1,34 +1,34 @@
 #include "words/word_marks.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
-
-#include "words/letters.h"
 
 namespace lexoran {
 namespace {
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerByte(static_cast<unsigned char>(a[i])) !=
-            ToLowerByte(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Up to `count` characters of the word from `position`; empty past its end.
-std::string_view Piece(std::string_view word, std::size_t position, std::size_t count) {
-    if (position >= word.size()) return {};
-    return word.substr(position, count);
+// Whole-text equality without regard to case. An empty wanted text fits nothing: a position
+// past the word's end must not be matched by a tile on which no letter was read.
+bool Fits(std::string_view tile, std::string_view wanted) {
+    return !wanted.empty() && tile.size() == wanted.size() &&
+           std::equal(tile.begin(), tile.end(), wanted.begin(),
+                      [](char a, char b) { return FoldAscii(a) == FoldAscii(b); });
 }
 
-// The first row of the column whose tile reads exactly `text`.
-std::optional<int> RowOf(const Board& board, int column, std::string_view text) {
+// Up to `length` characters of the word from `position`; empty past its end.
+std::string_view Part(std::string_view word, std::size_t position, std::size_t length) {
+    return position < word.size() ? word.substr(position, length) : std::string_view{};
+}
+
+// The topmost row of `column` whose tile fits, if any.
+std::optional<int> FirstRow(const Board& board, int column, std::string_view wanted) {
     for (int row = 0; row < Board::kRows; ++row) {
-        if (SameText(board.tileText[Board::index(row, column)], text)) return row;
+        if (Fits(board.tileText[Board::index(row, column)], wanted))
+            return row;
     }
     return std::nullopt;
 }
@@ -37,47 +37,52 @@ std::optional<int> RowOf(const Board& board, int column, std::string_view text) 
 
 void ClearWordMarks(Board& board) {
     for (auto& mark : board.tileMarks) {
-        if (mark == Board::kInWord) mark = Board::kPlain;
+        if (mark == Board::kInWord)
+            mark = Board::kPlain;
     }
 }
 
 void MarkSelectedWord(Board& board, std::string_view selected) {
     std::string word(selected);
-    const int n = static_cast<int>(std::min<std::size_t>(word.size(), Board::kColumns));
+    // Fixed before the loop: the word may lose its first letter below, the columns do not.
+    const int columns = std::min<int>(int(word.size()), Board::kColumns);
     ClearWordMarks(board);
 
-    for (int c = 0; c < n; ++c) {
+    for (int c = 0; c < columns; ++c) {
         const std::size_t at = std::size_t(c);
-        const std::optional<int> rowTwo = RowOf(board, c, Piece(word, at, 2));
-        const std::optional<int> rowOne = RowOf(board, c, Piece(word, at, 1));
+        const auto rowTwo = FirstRow(board, c, Part(word, at, 2));
+        const auto rowOne = FirstRow(board, c, Part(word, at, 1));
 
-        std::optional<int> marked;
-        bool pairUsed = false;
+        std::optional<int> row;
+        bool twoLetterChoice = false;
         if (!rowTwo) {
-            marked = rowOne;
-        } else if (!rowOne || c + 1 == n) {
-            marked = rowTwo;
-            pairUsed = true;
+            row = rowOne;
+        } else if (!rowOne || c + 1 == columns) {
+            row = rowTwo;
+            twoLetterChoice = true;
         } else {
-            // Both fit: the first tile of the next column that continues either reading decides.
-            for (int row = 0; row < Board::kRows; ++row) {
-                const std::string& next = board.tileText[Board::index(row, c + 1)];
-                if (SameText(next, Piece(word, at + 1, 2))) {
-                    marked = rowOne;
+            // Both fit: the next column tells which one the word went through.
+            for (int next = 0; next < Board::kRows; ++next) {
+                const std::string& tile = board.tileText[Board::index(next, c + 1)];
+                if (Fits(tile, Part(word, at + 1, 2))) {
+                    row = rowOne;
                     break;
                 }
-                if (SameText(next, Piece(word, at + 2, 1))) {
-                    marked = rowTwo;
-                    pairUsed = true;
+                if (Fits(tile, Part(word, at + 2, 1))) {
+                    row = rowTwo;
+                    twoLetterChoice = true;
                     break;
                 }
             }
         }
-        if (!marked) continue;
-        const int index = Board::index(*marked, c);
-        board.tileMarks[index] = Board::kInWord;
-        // After a two-letter tile, a six-letter word goes on from the letter after the pair.
-        if (pairUsed && board.tileText[index].size() == 2 && word.size() == 6) word.erase(0, 1);
+        if (!row)
+            continue;
+        const int k = Board::index(*row, c);
+        board.tileMarks[k] = Board::kInWord;
+        // A six-letter word spends two letters on this tile: from here on, the letter after
+        // the pair is the one the next column must show.
+        if (twoLetterChoice && board.tileText[k].size() == 2 && word.size() == 6)
+            word.erase(0, 1);
     }
 }
 

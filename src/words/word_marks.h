@@ -6,14 +6,17 @@
 
 namespace lexoran {
 
-// Sets every mark of the word to play (1) back to plain; marks of unread tiles stay.
+// Sets every tile mark that is Board::kInWord back to kPlain; other marks (kUnread) stay.
 void ClearWordMarks(Board& board);
 
-// Marks the tiles that spell `word` on the board: one tile per column, from column 0 on, for at
-// most five columns. Where a column offers both a two-letter tile and a one-letter tile that
-// fit, the next column decides which reading the rest of the word continues. A six-letter word
-// that used a two-letter tile is matched on from the letter after the pair. A letter that no
-// tile of its column shows leaves that column unmarked. Letters compare without regard to case.
+// Marks the tiles that spell `word` (a found word, one tile per column from the left) with
+// Board::kInWord, after clearing the marks of the previous word. Only the first five letters
+// of a word choose columns; a tile may carry two letters, which a six-letter word needs once.
+//
+// In each column the first tile from the top that fits wins. Where a column holds both a
+// two-letter tile that fits and a single letter that fits, the next column decides: the two
+// letters are taken when the next column holds the letter after them. A column in which
+// nothing fits stays unmarked. Letter case is ignored.
 void MarkSelectedWord(Board& board, std::string_view word);
 
 }  // namespace lexoran

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "platform/fake/fake_desktop.h"
@@ -121,11 +122,71 @@ TEST_F(ClickTest, AGoneWindowGetsNothing) {
     desktop.restorePriority(7);
     desktop.clearEvents();
     desktop.removeWindow(window);
-    ClickAt(desktop, window, 5, 6);
-    DoubleClickAt(desktop, window, 5, 6, true);
+    EXPECT_FALSE(ClickAt(desktop, window, 5, 6));
+    EXPECT_FALSE(DoubleClickAt(desktop, window, 5, 6, true));
     EXPECT_TRUE(desktop.events().empty());
     EXPECT_EQ(desktop.pointer(), home);
     EXPECT_EQ(desktop.priority(), 7);
+}
+
+// Events go wherever the pointer is, so a point that shows another window gets nothing.
+TEST_F(ClickTest, APointThatShowsAnotherWindowGetsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(FakeDesktop&)> arrange;
+        Point windowPoint;
+        bool sent;
+    };
+    const Box over{300, 200, 400, 300};  // screen; window points (100..199, 100..199)
+    const Case cases[] = {
+        {"covered",
+         [&](FakeDesktop& d) { d.addWindow("notes", "editor", over); },
+         {150, 150},
+         false},
+        {"beside the cover",
+         [&](FakeDesktop& d) { d.addWindow("notes", "editor", over); },
+         {250, 150},
+         true},
+        {"the cover's last pixel",
+         [&](FakeDesktop& d) { d.addWindow("notes", "editor", over); },
+         {199, 199},
+         false},
+        {"just past the cover",
+         [&](FakeDesktop& d) { d.addWindow("notes", "editor", over); },
+         {200, 200},
+         true},
+        {"cover hidden",
+         [&](FakeDesktop& d) { d.at(d.addWindow("notes", "editor", over)).info.visible = false; },
+         {150, 150},
+         true},
+        {"cover minimised",
+         [&](FakeDesktop& d) { d.at(d.addWindow("notes", "editor", over)).info.minimised = true; },
+         {150, 150},
+         true},
+        {"cover below the window",
+         [&](FakeDesktop& d) {
+             d.addWindow("notes", "editor", over);
+             d.raise(window);
+         },
+         {150, 150},
+         true},
+        {"off the screen",
+         [](FakeDesktop& d) { d.moveWindow(d.windows().front().id, -250, 0); },
+         {10, 10},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop d;
+        window = d.addWindow("game", "Chromium", {200, 100, 1000, 700}, 4, 24);
+        d.movePointer(home);
+        c.arrange(d);
+        d.clearEvents();
+        EXPECT_EQ(ClickAt(d, window, c.windowPoint.x, c.windowPoint.y), c.sent);
+        EXPECT_EQ(DoubleClickAt(d, window, c.windowPoint.x, c.windowPoint.y), c.sent);
+        EXPECT_EQ(d.events().empty(), !c.sent);
+        EXPECT_EQ(d.pointer(), home);
+    }
 }
 
 }  // namespace

@@ -1,87 +1,86 @@
-#include "words/word_marks.h"
-
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "words/board_text.h"
+#include "words/word_marks.h"
 
 namespace lexoran {
 namespace {
 
-Board BoardOf(const std::string& rows) {
-    Board board;
-    const auto parsed = ParseBoard(rows);
-    EXPECT_TRUE(parsed.has_value()) << rows;
-    if (parsed) board = *parsed;
-    return board;
-}
-
-// The marked tiles as "row,column" pairs in column order.
-std::string Marked(const Board& board) {
+// Marks written like a board: four rows of five digits, rows separated by '/'.
+std::string Marks(const Board& board) {
     std::string out;
-    for (int c = 0; c < Board::kColumns; ++c) {
-        for (int r = 0; r < Board::kRows; ++r) {
-            if (board.tileMarks[Board::index(r, c)] == Board::kInWord) {
-                if (!out.empty()) out += ' ';
-                out += std::to_string(r);
-                out += ',';
-                out += std::to_string(c);
-            }
-        }
+    for (int k = 0; k < Board::kTiles; ++k) {
+        if (k > 0 && k % Board::kColumns == 0)
+            out += '/';
+        out += char('0' + board.tileMarks[std::size_t(k)]);
     }
     return out;
 }
 
-struct MarkCase {
-    const char* name;
-    const char* board;
-    const char* word;
-    const char* marked;
-};
-
-class MarkSelectedWordTable : public testing::TestWithParam<MarkCase> {};
-
-TEST_P(MarkSelectedWordTable, MarksTheTilesThatSpellTheWord) {
-    const MarkCase& c = GetParam();
-    Board board = BoardOf(c.board);
-    MarkSelectedWord(board, c.word);
-    EXPECT_EQ(Marked(board), c.marked) << c.name;
+TEST(MarkSelectedWord, MarksOneTilePerColumnByTheRules) {
+    struct Case {
+        const char* name;
+        const char* board;
+        const char* word;
+        const char* marks;
+    };
+    const Case cases[] = {
+        {"single letters: the topmost fitting tile of each column", "STARE/CTONE/PLAND/BRINE",
+         "stone", "11001/00110/00000/00000"},
+        {"a letter twice in a column: the upper one", "XXXXX/SXAXE/STARE/XTXRX", "stare",
+         "00000/10101/01010/00000"},
+        {"four letters leave the fifth column alone", "CATXX/DOGSY/ABCDE/FGHIJ", "dogs",
+         "00000/11110/00000/00000"},
+        // Six letters through a pair in column 2 with no single letter for the third letter:
+        // columns 3 and 4 then take the fifth and sixth letters.
+        {"six letters, pair in the middle", "ST[OR]XX/AB[AB]ES/CDECD/FGFGF", "stores",
+         "11100/00011/00000/00000"},
+        {"six letters, pair in the first column", "[QU]ARTS/ABCDE/FGHIJ/KLMNO", "quarts",
+         "11111/00000/00000/00000"},
+        // Pair and single both fit in column 0; column 1 holds the letter after the pair, so
+        // the pair is taken and the word moves on by two letters.
+        {"both fit, the next column holds the letter after the pair", "QARTS/[QU]XXXX/XXXXX/XXXXX",
+         "quarts", "01111/10000/00000/00000"},
+        // ... and here column 1 holds a pair that continues the single letter.
+        {"both fit, the next column continues the single letter", "Q[UA]RTS/[QU]XXXX/XXXXX/XXXXX",
+         "quarts", "11111/00000/00000/00000"},
+        // Neither: column 0 stays unmarked and the word is matched on without a shift.
+        {"both fit, nothing fits in the next column", "QXART/[QU]XXXX/XXXXX/XXXXX", "quarts",
+         "00111/00000/00000/00000"},
+        // The last column examined takes the pair without looking further.
+        {"both fit in the fifth column", "ABCDQ/XXXX[QU]/XXXXX/XXXXX", "abcdqu",
+         "11110/00001/00000/00000"},
+        // A word that cannot be placed whole keeps the columns where its letter stands.
+        {"a blank column leaves later letters unplaced", "ST.RE/ST.NE/CA.BS/SO.TE", "cats",
+         "00000/00000/11000/00000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ": " + c.word + " on " + c.board);
+        Board board = *ParseBoard(c.board);
+        MarkSelectedWord(board, c.word);
+        // Blank tiles carry the "unread" mark; only compare the word's marks.
+        for (auto& m : board.tileMarks) {
+            if (m == Board::kUnread)
+                m = Board::kPlain;
+        }
+        EXPECT_EQ(Marks(board), c.marks);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MarkSelectedWordTable,
-    testing::Values(
-        MarkCase{"single letters, one per column", "SCARE/PLOTS/BRINE/GAMED", "plane",
-                 "1,0 1,1 0,2 2,3 0,4"},
-        MarkCase{"the upper of two equal letters", "SAARE/PLOTS/BRINE/GAMED", "sames",
-                 "0,0 0,1 3,2 3,3 1,4"},
-        MarkCase{"four letters use four columns", "SCARE/PLOTS/BRINE/GAMED", "slot",
-                 "0,0 1,1 1,2 1,3"},
-        MarkCase{"a letter no tile shows leaves its column unmarked", "SCARE/PLOTS/BRINE/GAMED",
-                 "sxare", "0,0 0,2 0,3 0,4"},
-        MarkCase{"a two-letter tile in column 0", "[QU]OTES/PLANK/BRINE/GAMED", "quotes",
-                 "0,0 0,1 0,2 0,3 0,4"},
-        // Column 2 holds no single R: [RI] is taken and the six-letter word goes on with its
-        // fifth and sixth letters in columns 3 and 4.
-        MarkCase{"six letters through a two-letter tile", "ST[RI]EG/PLONS/BAIMB/GAMED", "string",
-                 "0,0 0,1 0,2 1,3 0,4"},
-        // Column 1 offers E and [EA]; column 2's first tile M continues the pair reading.
-        MarkCase{"the next column picks the pair", "TEMED/P[EA]OTS/BRINE/GAMEX", "teamed",
-                 "0,0 1,1 0,2 0,3 0,4"},
-        // Here column 2's first tile [AM] continues the single-letter reading.
-        MarkCase{"the next column picks the letter", "TE[AM]ED/P[EA]OTS/BRINE/GAMEX", "teamed",
-                 "0,0 0,1 0,2 0,3 0,4"},
-        MarkCase{"case is ignored", "SCARE/PLOTS/BRINE/GAMED", "PLANE", "1,0 1,1 0,2 2,3 0,4"}));
-
-TEST(MarkSelectedWord, ASecondWordClearsTheFirstButUnreadMarksStay) {
-    Board board = BoardOf("SCARE/PLOTS/BRINE/GAMED");
-    board.tileMarks[Board::index(3, 4)] = Board::kUnread;
-    MarkSelectedWord(board, "plane");
-    MarkSelectedWord(board, "slot");
-    EXPECT_EQ(Marked(board), "0,0 1,1 1,2 1,3");
-    EXPECT_EQ(board.tileMarks[Board::index(3, 4)], Board::kUnread);
+TEST(MarkSelectedWord, ReplacesThePreviousWordAndKeepsUnreadMarks) {
+    Board board = *ParseBoard("STARE/XXXXX/XX.XX/BRINK");
+    ASSERT_EQ(board.tileMarks[Board::index(2, 2)], Board::kUnread);
+    MarkSelectedWord(board, "stare");
+    MarkSelectedWord(board, "brink");
+    EXPECT_EQ(Marks(board), "00000/00000/00200/11111");
     ClearWordMarks(board);
-    EXPECT_EQ(Marked(board), "");
-    EXPECT_EQ(board.tileMarks[Board::index(3, 4)], Board::kUnread);
+    EXPECT_EQ(Marks(board), "00000/00000/00200/00000");
+    // A word none of whose letters stands anywhere only clears.
+    MarkSelectedWord(board, "stare");
+    MarkSelectedWord(board, "zzzz");
+    EXPECT_EQ(Marks(board), "00000/00000/00200/00000");
 }
 
 }  // namespace

@@ -123,6 +123,14 @@ std::optional<WindowInfo> FakeDesktop::window(WindowId id) {
     return std::nullopt;
 }
 
+WindowId FakeDesktop::windowAt(Point screen) {
+    if (!Box{0, 0, screenWidth_, screenHeight_}.contains(screen)) return 0;
+    for (const auto& w : windows_) {
+        if (w.info.visible && !w.info.minimised && w.info.frame.contains(screen)) return w.info.id;
+    }
+    return 0;
+}
+
 std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
     FakeWindow* w = find(id);
     if (!w || box.width() <= 0 || box.height() <= 0) return std::nullopt;

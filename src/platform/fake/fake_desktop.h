@@ -62,6 +62,8 @@ public:
     std::vector<WindowInfo> windows() override;
     std::optional<WindowInfo> window(WindowId id) override;
     WindowId foregroundWindow() override { return foreground_; }
+    // The topmost visible, not minimised window whose frame holds the point; 0 off the screen.
+    WindowId windowAt(Point screen) override;
     std::optional<CxImage> capture(WindowId id, Box windowBox) override;
     Point pointer() override { return pointer_; }
     void movePointer(Point screen) override;

@@ -153,6 +153,27 @@ public:
         return topLevelOf(focus);
     }
 
+    WindowId windowAt(Point screen) override {
+        if (lost_ || screen.x < 0 || screen.y < 0 || screen.x >= screenWidth_ ||
+            screen.y >= screenHeight_) {
+            return 0;
+        }
+        ErrorTrap trap(display_);
+        // The server knows the stacking, the shapes and what is mapped: the root's child that
+        // holds the point is the top-level window a click there reaches (a frame, or a window
+        // that no window manager handles, such as a menu).
+        int x = 0, y = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(display_, root_, root_, screen.x, screen.y, &x, &y, &child) ||
+            child == None) {
+            return 0;
+        }
+        const Window client = managedClientIn(child);
+        if (trap.failed() || lost_)
+            return 0;
+        return client;
+    }
+
     std::optional<CxImage> capture(WindowId id, Box windowBox) override {
         if (lost_ || windowBox.width() <= 0 || windowBox.height() <= 0)
             return std::nullopt;
@@ -370,6 +391,33 @@ private:
                 XFree(children);
         }
         return found;
+    }
+
+    // The client window (the one with WM_STATE) inside a top-level window, searched level by
+    // level a few levels down, as frames nest differently in each window manager; the window
+    // itself when there is none (no window manager, or a window none manages, like a menu).
+    Window managedClientIn(Window topLevel) {
+        constexpr int kMaxDepth = 4;
+        std::vector<Window> level{topLevel};
+        for (int depth = 0; depth <= kMaxDepth && !level.empty(); ++depth) {
+            std::vector<Window> below;
+            for (Window w : level) {
+                if (hasWmState(w))
+                    return w;
+                Window rootReturn, parent;
+                Window* children = nullptr;
+                unsigned count = 0;
+                if (depth < kMaxDepth &&
+                    XQueryTree(display_, w, &rootReturn, &parent, &children, &count)) {
+                    // Topmost first, as a click would meet them.
+                    for (unsigned i = count; i > 0; --i) below.push_back(children[i - 1]);
+                }
+                if (children != nullptr)
+                    XFree(children);
+            }
+            level = std::move(below);
+        }
+        return topLevel;
     }
 
     WindowId topLevelOf(Window w) {

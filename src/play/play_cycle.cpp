@@ -1,0 +1,406 @@
+#include "play/play_cycle.h"
+
+#include <algorithm>
+#include <array>
+
+#include "play/click.h"
+#include "words/solver.h"
+#include "words/word_marks.h"
+
+namespace lexoran {
+namespace {
+
+using namespace play_timer;
+
+// A speed below 1 would give timers of no or negative length, and a step would follow the
+// last at once without end; a stored speed is taken as it is, so it is bounded here.
+int EffectiveSpeed(int playSpeed) {
+    return std::clamp(playSpeed, 1, 1000);
+}
+
+// The three points of a bonus round, double-clicked one per step, relative to the origin.
+constexpr std::array<Point, 3> kBonusPoints{{{228, -188}, {228, -96}, {228, 5}}};
+
+// Auto-play plays every word in one step at this speed and below ...
+constexpr int kAllWordsSpeed = 1;
+// ... and from this speed on enters a word one column per tick.
+constexpr int kColumnSpeed = 3;
+
+}  // namespace
+
+PlayCycle::PlayCycle(PlayHost& host, Desktop& desktop, const PictureSource& pictures, Board& board,
+                     const WordStore& dictionary, std::string siteDomainSuffix)
+    : host_(host),
+      desktop_(desktop),
+      board_(board),
+      dictionary_(dictionary),
+      locator_(
+          desktop, pictures, [this](const std::string& text) { host_.ShowStatus(text); },
+          std::move(siteDomainSuffix)),
+      reader_(locator_, board, pictures,
+              {[this](const auto& marks) { host_.ShowTileMarks(marks); },
+               [this](const auto& texts) { host_.ShowBoardLetters(texts); }}),
+      probes_(locator_, settings_.playAgain) {}
+
+void PlayCycle::setSettings(const PlaySettings& settings) {
+    settings_ = settings;
+    probes_.setPlayAgain(settings_.playAgain);
+}
+
+int PlayCycle::PlayIntervalMs(int playSpeed) {
+    const int speed = EffectiveSpeed(playSpeed);
+    return speed <= 2 ? speed * 1000 : speed * 670;
+}
+
+int PlayCycle::ColumnIntervalMs(int playSpeed) {
+    return EffectiveSpeed(playSpeed) * 150;
+}
+
+std::optional<int> PlayCycle::PlayLimitMs(int comboSel) {
+    constexpr std::array<int, 6> kHours{1, 2, 4, 8, 16, 24};
+    if (comboSel < 0 || comboSel >= int(kHours.size()))
+        return std::nullopt;  // "Never Stop", or a stored index we do not know
+    return kHours[std::size_t(comboSel)] * 3'600'000;
+}
+
+void PlayCycle::arm(int id, int ms) {
+    host_.ArmTimer(id, ms);
+}
+
+void PlayCycle::kill(int id) {
+    host_.KillTimer(id);
+}
+
+void PlayCycle::select(int index) {
+    host_.SelectIndex(index >= 0 && index < itemCount() ? index : -1);
+}
+
+bool PlayCycle::clickTile(int index) {
+    const Point centre = board_.tileCentres[std::size_t(index)];
+    return ClickAt(desktop_, locator_.gameWindow(), centre.x, centre.y);
+}
+
+bool PlayCycle::doubleClickAt(Point windowPoint) {
+    return DoubleClickAt(desktop_, locator_.gameWindow(), windowPoint.x, windowPoint.y);
+}
+
+bool PlayCycle::IsPrimaryButtonDown() {
+    return desktop_.buttonPressed(desktop_.buttonsSwapped() ? MouseButton::Right
+                                                            : MouseButton::Left);
+}
+
+void PlayCycle::MarkSelection() {
+    const int selected = host_.SelectedIndex();
+    WordStore& found = host_.FoundWords();
+    if (selected < 0 || selected >= found.Count())
+        return;
+    MarkSelectedWord(board_, found.Text(selected));
+    host_.ShowTileMarks(board_.tileMarks);
+    host_.ShowBoardLetters(board_.tileText);
+}
+
+void PlayCycle::ScanAndSolve() {
+    if (!locator_.LocateGame())
+        return;  // the locator has said why
+    kill(kHint);
+    if (!reader_.ReadBoard()) {
+        host_.ShowStatus("Failed to detect letters");
+        return;
+    }
+    WordStore& found = host_.FoundWords();
+    found.Clear();
+    SolveBoard(board_.tileText, found, dictionary_);
+    host_.FoundWordsChanged();
+    const int n = found.Count();
+    host_.ShowStatus(std::to_string(n) + " word(s) found");
+    if (settings_.hint) {
+        if (n > 0) {
+            select(0);
+            MarkSelection();
+        }
+        arm(kHint, kHintPollMs);
+    }
+}
+
+void PlayCycle::RescanKeepSelection() {
+    const int selected = host_.SelectedIndex();
+    ScanAndSolve();
+    if (selected != -1)
+        select(selected);
+    else if (itemCount() > 0)
+        select(0);
+    if (itemCount() > 0)
+        MarkSelection();
+}
+
+void PlayCycle::ShowNextHint() {
+    kill(kHint);
+    if (!playing_) {
+        const int selected = host_.SelectedIndex();
+        ScanAndSolve();
+        if (selected != -1)
+            select(selected);
+    }
+    const int n = itemCount();
+    if (n >= 1) {
+        const int current = host_.SelectedIndex();
+        // After the last item, or with nothing selected, the first comes next.
+        select(n > 1 && current >= 0 && current + 1 < n ? current + 1 : 0);
+        if (host_.SelectedIndex() < 0)
+            select(0);
+        MarkSelection();
+    }
+    if (settings_.hint)
+        arm(kHint, kHintPollMs);
+}
+
+void PlayCycle::PlayHint() {
+    kill(kHint);
+    if (!playing_) {
+        const int selected = host_.SelectedIndex();
+        ScanAndSolve();
+        if (selected != -1)
+            select(selected);
+        else if (itemCount() > 0)
+            select(0);
+    }
+    if (host_.SelectedIndex() >= 0 && itemCount() > 0) {
+        MarkSelection();
+        PlayMarkedTiles();
+    }
+    if (settings_.hint)
+        arm(kHint, kHintPollMs);
+}
+
+void PlayCycle::PlayMarkedTiles() {
+    kill(kHint);
+    if (playing_ && EffectiveSpeed(settings_.playSpeed) >= kColumnSpeed) {
+        arm(kColumn, kFirstColumnMs);  // the column ticks click
+    } else {
+        bool clicked = false;
+        for (int k = 0; k < Board::kTiles; ++k) {
+            if (board_.tileMarks[std::size_t(k)] == Board::kInWord &&
+                board_.tileCentres[std::size_t(k)].x != 0) {
+                clicked = clickTile(k) || clicked;
+            }
+        }
+        // Submitting nothing would only make the game complain.
+        if (clicked)
+            doubleClickAt(locator_.submitPoint());
+    }
+    if (settings_.hint)
+        arm(kHint, kHintPollMs);
+}
+
+void PlayCycle::ToggleAutoPlay() {
+    if (!locator_.LocateGame()) {
+        kill(kPlay);
+        kill(kPlayLimit);
+        kill(kColumn);
+        playing_ = false;
+        host_.RefreshLayout(playing_);
+        return;
+    }
+    playing_ = !playing_;
+    host_.RefreshLayout(playing_);
+    probes_.ProbeLetsBegin();
+    if (playing_) {
+        arm(kPlay, kFirstStepMs);
+        kill(kHint);
+        if (const auto limit = PlayLimitMs(settings_.comboSel))
+            arm(kPlayLimit, *limit);
+        else
+            kill(kPlayLimit);
+    } else {
+        kill(kPlay);
+        kill(kPlayLimit);
+        kill(kColumn);
+        columnStep_ = 0;
+        if (settings_.hint)
+            arm(kHint, kHintPollMs);
+    }
+}
+
+void PlayCycle::UpdateHintPoll() {
+    if (settings_.hint)
+        arm(kHint, kHintPollMs);
+    else
+        kill(kHint);
+}
+
+void PlayCycle::BeginCloseWait() {
+    arm(kCloseWait, kCloseWaitMs);
+}
+
+bool PlayCycle::OnTimer(int id) {
+    if (id != kPlay && id != kPlayLimit && id != kColumn && id != kCloseWait && id != kHint)
+        return false;
+    // Holding the button pauses everything; the timer is left running, so this same tick
+    // comes again after its interval.
+    if (IsPrimaryButtonDown())
+        return true;
+    switch (id) {
+        case kCloseWait:
+            OnCloseWaitTick();
+            break;
+        case kHint:
+            OnHintTick();
+            break;
+        case kPlay:
+            OnPlayTick();
+            break;
+        case kPlayLimit:
+            OnPlayLimitTick();
+            break;
+        case kColumn:
+            OnColumnTick();
+            break;
+    }
+    return true;
+}
+
+void PlayCycle::OnCloseWaitTick() {
+    if (host_.LoaderCancelPending())
+        return;  // the timer keeps polling
+    kill(kCloseWait);
+    host_.CloseNow();
+}
+
+void PlayCycle::OnHintTick() {
+    kill(kHint);
+    if (probes_.ProbeBusy()) {
+        hintBusy_ = true;
+    } else {
+        // Only after two quiet answers in a row: the user may be entering a word.
+        if (!hintBusy_)
+            RescanKeepSelection();
+        hintBusy_ = false;
+    }
+    if (settings_.hint && !playing_)
+        arm(kHint, kHintPollMs);
+}
+
+void PlayCycle::OnPlayLimitTick() {
+    StopPlaying();
+}
+
+void PlayCycle::StopPlaying() {
+    kill(kPlay);
+    kill(kPlayLimit);
+    kill(kColumn);
+    playing_ = false;
+    host_.RefreshLayout(playing_);
+}
+
+void PlayCycle::OnColumnTick() {
+    kill(kColumn);
+    const int speed = settings_.playSpeed;
+    if (columnStep_ >= Board::kColumns || columnStep_ < 0) {
+        doubleClickAt(locator_.submitPoint());
+        columnStep_ = 0;
+        arm(kPlay, PlayIntervalMs(speed));
+        return;
+    }
+    for (int row = 0; row < Board::kRows; ++row) {
+        const int k = Board::index(row, columnStep_);
+        if (board_.tileMarks[std::size_t(k)] == Board::kInWord &&
+            board_.tileCentres[std::size_t(k)].x != 0) {
+            clickTile(k);
+        }
+    }
+    ++columnStep_;
+    arm(kColumn, ColumnIntervalMs(speed));
+}
+
+void PlayCycle::PlayNextWord() {
+    wordsLeft_ = std::min(wordsLeft_, itemCount());
+    select(wordsLeft_ - 1);
+    if (itemCount() > 0)
+        MarkSelection();
+    PlayHint();  // while playing: no rescan, the selection stays
+    --wordsLeft_;
+}
+
+void PlayCycle::OnPlayTick() {
+    kill(kPlay);
+    ScanAndSolve();  // the board is read afresh every step
+    columnStep_ = 0;
+
+    const int count = itemCount();
+    stuckTicks_ = count == lastWordCount_ ? stuckTicks_ + 1 : 0;
+    lastWordCount_ = count;
+    if (wordsLeft_ <= 0)
+        wordsLeft_ = count;
+
+    const int speed = EffectiveSpeed(settings_.playSpeed);
+    if (wordsLeft_ >= 1) {
+        if (speed <= kAllWordsSpeed) {
+            // The whole list, from its last item up to its first.
+            while (wordsLeft_ > 0) PlayNextWord();
+        } else {
+            PlayNextWord();
+            // The column ticks enter the word; the last of them arms the next step.
+            if (speed >= kColumnSpeed && itemCount() > 0)
+                return;
+        }
+    }
+
+    if (itemCount() == 0) {
+        switch (HandleEmptyList()) {
+            case EmptyListOutcome::Stop:
+                return;
+            case EmptyListOutcome::ArmNextStep:
+                arm(kPlay, PlayIntervalMs(speed));
+                return;
+            case EmptyListOutcome::CheckStuck:
+                break;
+        }
+    }
+    CheckStuck();
+    arm(kPlay, PlayIntervalMs(speed));
+}
+
+PlayCycle::EmptyListOutcome PlayCycle::HandleEmptyList() {
+    // No words: the game is over or shows something in the way.
+    if (probes_.ProbeBonusRound()) {
+        host_.ShowStatus("Bonus Round");
+        if (bonusStep_ < 1 || bonusStep_ > 3)
+            bonusStep_ = 1;
+        const Point origin = locator_.gameOrigin();
+        const Point point = kBonusPoints[std::size_t(bonusStep_ - 1)];
+        doubleClickAt({origin.x + point.x, origin.y + point.y});
+        bonusStep_ = bonusStep_ % 3 + 1;
+        stuckTicks_ = 0;
+        return EmptyListOutcome::ArmNextStep;
+    }
+    probes_.setPlayAgain(settings_.playAgain);
+    if (probes_.ProbePlayAgain(locator_.playAgainCorner())) {
+        stuckTicks_ = 0;
+        if (!settings_.playAgain) {
+            // The game is over and the user did not want another: stop as the limit does.
+            StopPlaying();
+            return EmptyListOutcome::Stop;
+        }
+    }
+    if (probes_.ProbeOk())
+        stuckTicks_ = 0;
+    if (probes_.ProbeOkSecond()) {
+        stuckTicks_ = 0;
+        return EmptyListOutcome::ArmNextStep;
+    }
+    return EmptyListOutcome::CheckStuck;
+}
+
+void PlayCycle::CheckStuck() {
+    const int speed = EffectiveSpeed(settings_.playSpeed);
+    const bool stuck = (stuckTicks_ > 3 && speed >= 2) || (stuckTicks_ > 6 && speed <= 1);
+    if (!stuck)
+        return;
+    host_.ShowStatus("Program Stuck");
+    if (settings_.newGameStuck && probes_.ProbeNewGame())
+        stuckTicks_ = 0;
+    if (probes_.ProbeLetsBegin())
+        stuckTicks_ = 0;
+}
+
+}  // namespace lexoran

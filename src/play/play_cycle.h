@@ -1,0 +1,128 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "board/board.h"
+#include "board/game_locator.h"
+#include "board/letter_reader.h"
+#include "board/picture_source.h"
+#include "board/probes.h"
+#include "platform/desktop.h"
+#include "play/play_host.h"
+#include "words/word_store.h"
+
+namespace lexoran {
+
+// Turns a read board into played words: the five play commands, the auto-play loop and its
+// recoveries (bonus round, Play Again, OK boxes, a stuck game), the play-time limit, the hint
+// poll and the close wait, as one state machine driven by the host's timers (see PlayHost).
+//
+// States, told apart by `playing` and the timers that are armed:
+//   idle (nothing armed), hint polling (kHint), auto-play waiting (kPlay, with kPlayLimit
+//   unless the play time is unlimited), auto-play entering a word column by column (kColumn),
+//   closing (kCloseWait).
+// Every tick is ignored while the user holds the primary mouse button, without touching the
+// timer, so the same tick comes again after its interval.
+//
+// The board, the dictionary and the host must outlive the cycle. The dictionary may be
+// replaced in place (moved into) while no command runs.
+class PlayCycle {
+public:
+    PlayCycle(PlayHost& host, Desktop& desktop, const PictureSource& pictures, Board& board,
+              const WordStore& dictionary, std::string siteDomainSuffix = kDefaultSiteDomainSuffix);
+
+    PlayCycle(const PlayCycle&) = delete;
+    PlayCycle& operator=(const PlayCycle&) = delete;
+
+    void setSettings(const PlaySettings& settings);
+    const PlaySettings& settings() const { return settings_; }
+
+    // The commands: SCAN + SOLVE, SHOW HINT, PLAY HINT, AUTO PLAY / STOP AUTOPLAY, and the
+    // found-words list's double-click.
+    void ScanAndSolve();
+    void ShowNextHint();
+    void PlayHint();
+    void ToggleAutoPlay();
+    void PlayMarkedTiles();
+
+    // Rescans the board and keeps the selected item (or selects the first).
+    void RescanKeepSelection();
+    // The list's selection handler: marks the selected word's tiles and repaints them. Call it
+    // when the user changes the selection; nothing happens without a selection.
+    void MarkSelection();
+    // Starts the hint poll when "Always hint" is on, stops it otherwise: at start-up and after
+    // the settings changed.
+    void UpdateHintPoll();
+    // Closing while the word list loads: polls the host until its loader has stopped.
+    void BeginCloseWait();
+
+    // The host's timer `id` expired. False for an id that is not the cycle's.
+    bool OnTimer(int id);
+    // The user holds the primary mouse button (the right one when the buttons are swapped).
+    bool IsPrimaryButtonDown();
+
+    bool playing() const { return playing_; }
+    // The counters, for diagnosis.
+    int columnStep() const { return columnStep_; }
+    int stuckTicks() const { return stuckTicks_; }
+    int lastWordCount() const { return lastWordCount_; }
+    int wordsLeft() const { return wordsLeft_; }
+    int bonusStep() const { return bonusStep_; }
+    bool hintBusy() const { return hintBusy_; }
+
+    GameLocator& locator() { return locator_; }
+    LetterReader& reader() { return reader_; }
+    ScreenProbes& probes() { return probes_; }
+
+    // Intervals of the play speed, and the play time of a ComboSel (nullopt: unlimited).
+    static int PlayIntervalMs(int playSpeed);
+    static int ColumnIntervalMs(int playSpeed);
+    static std::optional<int> PlayLimitMs(int comboSel);
+
+    static constexpr int kFirstStepMs = 500;
+    static constexpr int kFirstColumnMs = 200;
+    static constexpr int kHintPollMs = 2000;
+    static constexpr int kCloseWaitMs = 125;
+
+private:
+    void OnPlayTick();
+    void OnColumnTick();
+    void OnPlayLimitTick();
+    void OnHintTick();
+    void OnCloseWaitTick();
+    // The body of an auto-play step that plays item wordsLeft - 1.
+    void PlayNextWord();
+    // What the step does with an empty list, and how the step goes on after it.
+    enum class EmptyListOutcome { CheckStuck, ArmNextStep, Stop };
+    EmptyListOutcome HandleEmptyList();
+    void CheckStuck();
+    void StopPlaying();
+
+    int itemCount() { return host_.FoundWords().Count(); }
+    // Selects item `index` when it exists, else clears the selection.
+    void select(int index);
+    bool clickTile(int index);
+    bool doubleClickAt(Point windowPoint);
+    void arm(int id, int ms);
+    void kill(int id);
+
+    PlayHost& host_;
+    Desktop& desktop_;
+    Board& board_;
+    const WordStore& dictionary_;
+    PlaySettings settings_;  // before the probes, which take its playAgain
+    GameLocator locator_;
+    LetterReader reader_;
+    ScreenProbes probes_;
+
+    bool playing_ = false;
+    int columnStep_ = 0;
+    int stuckTicks_ = 0;
+    int lastWordCount_ = 0;
+    int wordsLeft_ = 0;
+    int bonusStep_ = 1;
+    bool hintBusy_ = false;
+};
+
+}  // namespace lexoran
