@@ -13,6 +13,8 @@
 #include "app/show_status.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
+#include "app/no_desktop.h"
+#include "play/play_cycle.h"
 #include "ticker/status_bar_ticker.h"
 #include "ticker/ticker_text.h"
 #include "platform/desktop.h"
@@ -88,6 +90,9 @@ CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
     setWindowIcon(ui::ProgramIcon());
     if (!env_.settingsStore) env_.settingsStore = std::make_unique<SettingsStore>();
     desktop_ = std::move(env_.desktop);
+    // Without a desktop to look at (no X display) the window still works; the game is simply
+    // never found.
+    if (!desktop_) desktop_ = std::make_unique<NoDesktop>("no X display");
     pictures_ = std::make_unique<ui::ResourcePictures>();
     connect(&timers_, &TimerBank::fired, this, &CDictionaryDlg::onTimer);
     buildWidgets();
@@ -132,9 +137,11 @@ void CDictionaryDlg::buildWidgets() {
     foundWords_->setToolTip(tr("Words on this board: click one to see its tiles, double-click to "
                                "play it, right-click for its definition"));
     boardView_->setBackgroundWidth(foundWords_->geometry().right() + 1 + 8);
+    // Selections made by the program are quiet; these are the user's.
     connect(foundWords_, &QListWidget::itemSelectionChanged, this, [this] {
-        if (foundWords_->currentRow() >= 0) MarkSelectedWord();
+        if (SelectedIndex() >= 0) MarkSelectedWord();
     });
+    connect(foundWords_, &QListWidget::itemDoubleClicked, this, [this] { cycle_->PlayMarkedTiles(); });
     connect(foundWords_, &ui::CMyListBox::definitionRequested, this, &CDictionaryDlg::ShowDefinition);
 
     panel_ = new PanelArea(client_);
@@ -150,7 +157,10 @@ void CDictionaryDlg::buildWidgets() {
         buttons_[i] = button;
     }
     connect(button(kToggleView), &QAbstractButton::clicked, this, &CDictionaryDlg::ToggleCompact);
-    connect(button(kScanSolve), &QAbstractButton::clicked, this, &CDictionaryDlg::ScanAndSolve);
+    connect(button(kScanSolve), &QAbstractButton::clicked, this, [this] { cycle_->ScanAndSolve(); });
+    connect(button(kShowHint), &QAbstractButton::clicked, this, [this] { cycle_->ShowNextHint(); });
+    connect(button(kPlayHint), &QAbstractButton::clicked, this, [this] { cycle_->PlayHint(); });
+    connect(button(kAutoPlay), &QAbstractButton::clicked, this, [this] { cycle_->ToggleAutoPlay(); });
 
     statusLine_ = new ui::CMyStatusStatic(client_);
     statusLine_->resize(kExpandedClient.width(), 20);
@@ -219,17 +229,13 @@ void CDictionaryDlg::Start() {
     loadButtonPictures();
     statusLine_->SetBackground(ui::Picture(3172));
 
-    // The engine: the locator reports through the status line like every other part.
-    if (desktop_) {
-        const QString domain = env_.settingsStore->text(QStringLiteral("Sites/GameDomain"),
-                                                        QString::fromLatin1(kDefaultSiteDomainSuffix));
-        locator_ = std::make_unique<GameLocator>(*desktop_, *pictures_, &app::ShowStatus,
-                                                 domain.toStdString());
-        reader_ = std::make_unique<LetterReader>(
-            *locator_, board_, *pictures_,
-            LetterReader::Repaint{[this](const auto& marks) { ShowTileMarks(marks); },
-                                  [this](const auto& letters) { ShowBoardLetters(letters); }});
-    }
+    // The engine: reading, solving and playing, through the desktop.
+    const QString domain = env_.settingsStore->text(QStringLiteral("Sites/GameDomain"),
+                                                    QString::fromLatin1(kDefaultSiteDomainSuffix));
+    PlayHost& host = *this;
+    cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *pictures_, board_, store_,
+                                         domain.toStdString());
+    applyPlaySettings();
 
     std::array<std::string, Board::kTiles> greeting;
     greeting.fill(" ");
@@ -264,7 +270,7 @@ void CDictionaryDlg::Start() {
     RefreshLayout();
     playStartupSound();
     StartStoreLoad(settings_.DictPath);
-    if (settings_.Hint) timers_.Arm(kTimerHint, 2000);
+    cycle_->UpdateHintPoll();
     qApp->installEventFilter(this);
     button(kScanSolve)->setFocus();
 }
@@ -312,8 +318,9 @@ void CDictionaryDlg::RefreshLayout() {
     SetPictures(button(kToggleView), compact_ ? kExpandPictures : kButtons[1].pictures);
     button(kToggleView)->setText(compact_ ? QStringLiteral("EXPAND") : QStringLiteral("COLLAPSE"));
     button(kToggleView)->setAccessibleName(button(kToggleView)->text());
-    SetPictures(button(kAutoPlay), playing_ ? kStopPictures : kButtons[3].pictures);
-    button(kAutoPlay)->setText(playing_ ? QStringLiteral("STOP AUTOPLAY") : QStringLiteral("AUTO PLAY"));
+    const bool playing = this->playing();
+    SetPictures(button(kAutoPlay), playing ? kStopPictures : kButtons[3].pictures);
+    button(kAutoPlay)->setText(playing ? QStringLiteral("STOP AUTOPLAY") : QStringLiteral("AUTO PLAY"));
     button(kAutoPlay)->setAccessibleName(button(kAutoPlay)->text());
     if (!compact_) {
         boardView_->ShowTileMarks(board_.tileMarks);
@@ -375,44 +382,13 @@ void CDictionaryDlg::fillFoundWords(const WordStore& found) {
     foundWords_->setUpdatesEnabled(true);
 }
 
-void CDictionaryDlg::MarkSelectedWord() {
-    const QListWidgetItem* item = foundWords_->currentItem();
-    if (item == nullptr) return;
-    lexoran::MarkSelectedWord(board_, ui::ToAnsi(item->text()));
-    ShowTileMarks(board_.tileMarks);
-    ShowBoardLetters(board_.tileText);
-}
+void CDictionaryDlg::MarkSelectedWord() { cycle_->MarkSelection(); }
 
 void CDictionaryDlg::SolveEnteredBoard() {
-    WordStore found;
-    foundWords_->clear();
-    SolveBoard(board_.tileText, found, store_);
-    fillFoundWords(found);
+    found_.Clear();
+    SolveBoard(board_.tileText, found_, store_);
+    fillFoundWords(found_);
     SetStatusText(QStringLiteral("%1 word(s) found").arg(foundWords_->count()));
-}
-
-void CDictionaryDlg::ScanAndSolve() {
-    if (!locator_ || !locator_->LocateGame()) {
-        if (!locator_) ShowStatus("Game Window not found");
-        return;
-    }
-    timers_.Kill(kTimerHint);
-    if (!reader_->ReadBoard()) {
-        SetStatusText(QStringLiteral("Failed to detect letters"));
-        return;
-    }
-    WordStore found;
-    SolveBoard(board_.tileText, found, store_);
-    fillFoundWords(found);
-    const int n = foundWords_->count();
-    SetStatusText(QStringLiteral("%1 word(s) found").arg(n));
-    if (settings_.Hint) {
-        if (n > 0) {
-            foundWords_->selectQuietly(0);
-            MarkSelectedWord();
-        }
-        timers_.Arm(kTimerHint, 2000);
-    }
 }
 
 void CDictionaryDlg::ShowDefinition(const QString& word) {
@@ -450,7 +426,7 @@ void CDictionaryDlg::runCommand(int command) {
     case kInstructions: OpenPage(HelpPage(hosts_)); break;
     case kBugReport:
         OpenPage(BugReportPage(hosts_, QStringLiteral("hlpmenu"),
-                               locator_ ? locator_->gameWindow() : 0));
+                               cycle_->locator().gameWindow()));
         break;
     case kRequestFeature: OpenPage(FeatureRequestPage(hosts_)); break;
     case kTrayShow:
@@ -468,22 +444,17 @@ void CDictionaryDlg::runCommand(int command) {
 }
 
 void CDictionaryDlg::onTimer(int id) {
-    switch (id) {
-    case kTimerCloseWait:
-        if (CancelPending(loadControl_)) return;  // the loader has not stopped yet
-        timers_.Kill(kTimerCloseWait);
-        if (loadControl_.worker.joinable()) loadControl_.worker.join();
-        reject();
-        break;
-    default: break;
-    }
+    // While a word list loads, every tick that would read it waits: the timer keeps running,
+    // so the tick comes again once the list is whole. Only the close wait goes on.
+    if (storeLoading() && id != kTimerCloseWait) return;
+    cycle_->OnTimer(id);
 }
 
 void CDictionaryDlg::closeEvent(QCloseEvent* event) {
     if (RequestCancel(loadControl_)) {
         // Closing mid-load: the loader stops at its next word; the window goes when it has.
         event->ignore();
-        timers_.Arm(kTimerCloseWait, 125, true);
+        cycle_->BeginCloseWait();
         return;
     }
     CTrayDialog::closeEvent(event);

@@ -13,6 +13,7 @@
 #include "app/tray_dialog.h"
 #include "board/board.h"
 #include "board/grid_entry.h"
+#include "play/play_host.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 
@@ -23,6 +24,7 @@ class QSoundEffect;
 
 namespace lexoran {
 class Desktop;
+class PlayCycle;
 class StatusBarTicker;
 class GameLocator;
 class LetterReader;
@@ -51,7 +53,7 @@ struct Environment {
 // The main window: the board's 20 letter cells, the found-words list, the status line, the five
 // picture buttons and the menus. It owns the word store, the board and everything the play
 // commands work on, for the life of the program.
-class CDictionaryDlg : public CTrayDialog {
+class CDictionaryDlg : public CTrayDialog, private PlayHost {
     Q_OBJECT
 public:
     explicit CDictionaryDlg(Environment environment, QWidget* parent = nullptr);
@@ -62,8 +64,8 @@ public:
     void Start();
 
     void SetStatusText(const QString& text);
-    void ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters);
-    void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks);
+    void ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters) override;
+    void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks) override;
     void ClearWordMarks();
     void RefreshLayout();
     void ToggleCompact();
@@ -74,7 +76,8 @@ public:
     void MarkSelectedWord();
     void SolveEnteredBoard();
     void ShowDefinition(const QString& word);
-    void ScanAndSolve();
+    // The play commands and the timers behind them.
+    PlayCycle& playCycle() { return *cycle_; }
     void HideToTray();
     void OnTrayRestore() override;
     // The Options menu's two dialogs, and what the window does after them.
@@ -83,7 +86,7 @@ public:
 
     const Board& board() const { return board_; }
     bool compact() const { return compact_; }
-    bool playing() const { return playing_; }
+    bool playing() const;
     bool storeLoading() const { return loadControl_.loading.load(); }
     const QString& statusText() const { return lastStatus_; }
     Settings& settings() { return settings_; }
@@ -124,6 +127,20 @@ private:
     void setLoadingLock(bool locked);
     void applyOnTop();
     void onTimer(int id);
+    // The settings the play cycle reads, handed over again whenever they change.
+    void applyPlaySettings();
+
+    // What the play cycle asks of its window.
+    void ArmTimer(int id, int intervalMs) override;
+    void KillTimer(int id) override;
+    WordStore& FoundWords() override { return found_; }
+    void FoundWordsChanged() override;
+    int SelectedIndex() override;
+    void SelectIndex(int index) override;
+    void ShowStatus(const std::string& text) override;
+    void RefreshLayout(bool playing) override;
+    bool LoaderCancelPending() override;
+    void CloseNow() override;
     void runCommand(int command);
     void fillFoundWords(const WordStore& found);
     bool filterKey(QKeyEvent* event);
@@ -135,17 +152,16 @@ private:
     Board board_;
     GridEntry entry_;
     bool compact_ = false;
-    bool playing_ = false;
     QString lastStatus_;
 
     WordStore store_;
+    WordStore found_;  // what the found-words list shows
     LoadControl loadControl_;
     TimerBank timers_;
 
     std::unique_ptr<ui::ResourcePictures> pictures_;
     std::unique_ptr<Desktop> desktop_;
-    std::unique_ptr<GameLocator> locator_;
-    std::unique_ptr<LetterReader> reader_;
+    std::unique_ptr<PlayCycle> cycle_;
 
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;

@@ -1,6 +1,7 @@
 // The Options menu: the program options and the dictionary editor, and what changes in the
 // main window when they close.
 #include "app/main_window.h"
+#include "play/play_cycle.h"
 
 namespace lexoran::app {
 
@@ -11,11 +12,9 @@ void CDictionaryDlg::OnProgramOptions() {
     if (!accepted) return;
     applyOnTop();
     if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
-    if (settings_.Hint) {
-        timers_.Arm(kTimerHint, 2000);
-    } else {
-        timers_.Kill(kTimerHint);
-    }
+    // A new speed counts from the next step of a running auto-play.
+    applyPlaySettings();
+    playCycle().UpdateHintPoll();
 }
 
 void CDictionaryDlg::OnDictionaryEditor() {

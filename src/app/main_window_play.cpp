@@ -1,0 +1,42 @@
+// The main window as the play cycle's host: its timers, the found-words list, the status line,
+// the board's cells and the AUTO PLAY button.
+#include "app/main_window.h"
+#include "app/show_status.h"
+#include "play/play_cycle.h"
+#include "ui/ansi_text.h"
+#include "ui/word_list_box.h"
+
+namespace lexoran::app {
+
+bool CDictionaryDlg::playing() const { return cycle_ && cycle_->playing(); }
+
+void CDictionaryDlg::applyPlaySettings() {
+    cycle_->setSettings(PlaySettings{settings_.Hint, settings_.PlayAgain, settings_.NewGameStuck,
+                                     settings_.PlaySpeed, settings_.ComboSel});
+}
+
+void CDictionaryDlg::ArmTimer(int id, int intervalMs) { timers_.Arm(id, intervalMs, true); }
+
+void CDictionaryDlg::KillTimer(int id) { timers_.Kill(id); }
+
+void CDictionaryDlg::FoundWordsChanged() { fillFoundWords(found_); }
+
+int CDictionaryDlg::SelectedIndex() {
+    const QList<QListWidgetItem*> selected = foundWords_->selectedItems();
+    return selected.isEmpty() ? -1 : foundWords_->row(selected.front());
+}
+
+void CDictionaryDlg::SelectIndex(int index) { foundWords_->selectQuietly(index); }
+
+void CDictionaryDlg::ShowStatus(const std::string& text) { SetStatusText(ui::FromAnsi(text)); }
+
+void CDictionaryDlg::RefreshLayout(bool) { RefreshLayout(); }
+
+bool CDictionaryDlg::LoaderCancelPending() { return CancelPending(loadControl_); }
+
+void CDictionaryDlg::CloseNow() {
+    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+    reject();
+}
+
+}  // namespace lexoran::app
