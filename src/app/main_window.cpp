@@ -9,6 +9,9 @@
 #include <QSoundEffect>
 #include <QUrl>
 #include <QVBoxLayout>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/show_status.h"
 #include "board/game_locator.h"
@@ -366,6 +369,11 @@ void CDictionaryDlg::StartStoreLoad(const std::string& path) {
 
 void CDictionaryDlg::StoreLoadFinished() {
     if (loadControl_.worker.joinable()) loadControl_.worker.join();
+#ifdef __GLIBC__
+    // The load's scratch memory is free again; hand it back instead of keeping it resident
+    // for the life of the window.
+    malloc_trim(0);
+#endif
     ShowStatus("Loading Completed");
     setLoadingLock(false);
     QWidget* focus = focusWidget();

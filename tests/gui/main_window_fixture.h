@@ -40,6 +40,12 @@ private:
     std::shared_ptr<State> state_;
 };
 
+// With LEXORAN_SHOT_DIR set, saves what a widget shows as <dir>/<name>.png, for looking at.
+inline void SaveShot(QWidget& widget, const QString& name) {
+    const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR");
+    if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
 // Runs the event loop until `done` holds or `ms` pass; true when it held.
 inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer clock;

@@ -100,6 +100,7 @@ TEST(MainWindowLayout, BothViewsPlaceTheirPartsAndComeBack) {
         EXPECT_EQ(w.button(app::kToggleView)->text(), compact ? "EXPAND" : "COLLAPSE");
     };
     check(false);
+    SaveShot(w, "main-expanded");
     // The cells and the list from dialog units: 9,8 18x15 and 139,3 29x91.
     EXPECT_EQ(ui::BoardView::CellRect(0), QRect(14, 13, 27, 24));
     EXPECT_EQ(ui::BoardView::CellRect(19), QRect(170, 122, 27, 24));
@@ -107,6 +108,7 @@ TEST(MainWindowLayout, BothViewsPlaceTheirPartsAndComeBack) {
 
     QTest::mouseClick(w.button(app::kToggleView), Qt::LeftButton);
     check(true);
+    SaveShot(w, "main-compact");
     EXPECT_EQ(w.button(app::kToggleView)->size(), QSize(41, 14));  // the EXPAND pictures
     QTest::mouseClick(w.button(app::kToggleView), Qt::LeftButton);
     check(false);

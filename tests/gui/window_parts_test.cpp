@@ -124,6 +124,9 @@ TEST(PictureButton, HoverFollowsThePointerButNotADrag) {
 
 TEST(AboutBox, LinksOpenOnlyInsideTheirAreas) {
     ui::CAboutDlg about(ui::MakerLinks{"maker.test", "help@maker.test"});
+    if (const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR"); !dir.isEmpty()) {
+        about.grab().save(QString::fromLocal8Bit(dir) + "/about.png");
+    }
     QList<QUrl> opened;
     QObject::connect(&about, &ui::CAboutDlg::linkOpened, [&](const QUrl& url) { opened << url; });
     auto click = [&](QPoint at) {
