@@ -18,6 +18,7 @@
 #include "../tests/unit/replay_screen.h"
 #include "app/main_window.h"
 #include "play/play_cycle.h"
+#include "quiet_host.h"
 #include "platform/fake/fake_desktop.h"
 #include "ui/word_list_box.h"
 #include "words/word_list_file.h"
@@ -113,24 +114,6 @@ void BM_ScanSolveToPaintedWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanSolveToPaintedWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The same step with nothing to paint: what the window adds is the difference.
-class SilentHost : public PlayHost {
-public:
-    void ArmTimer(int, int) override {}
-    void KillTimer(int) override {}
-    WordStore& FoundWords() override { return found; }
-    void FoundWordsChanged() override {}
-    int SelectedIndex() override { return selected; }
-    void SelectIndex(int index) override { selected = index; }
-    void ShowStatus(const std::string&) override {}
-    void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>&) override {}
-    void ShowBoardLetters(const std::array<std::string, Board::kTiles>&) override {}
-    void RefreshLayout(bool) override {}
-    bool LoaderCancelPending() override { return false; }
-    void CloseNow() override {}
-    WordStore found;
-    int selected = -1;
-};
 
 void BM_ScanSolveEngineOnly(benchmark::State& state) {
     WordStore store;
@@ -140,7 +123,8 @@ void BM_ScanSolveEngineOnly(benchmark::State& state) {
     auto desktop = SavedBoardDesktop();
     FolderPictures pictures(LEXORAN_SOURCE_DIR "/resources/bitmaps");
     Board board;
-    SilentHost host;
+    // The same step with nothing to paint: what the window adds is the difference.
+    bench::QuietHost host;
     PlayCycle cycle(host, *desktop, pictures, board, store);
     cycle.ScanAndSolve();
     for (auto _ : state) cycle.ScanAndSolve();

@@ -16,6 +16,7 @@
 #include "board/game_locator.h"
 #include "board/picture_source.h"
 #include "play/play_cycle.h"
+#include "quiet_host.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
 
@@ -47,24 +48,7 @@ const WordStore& Dictionary() {
 }
 
 // A window with no timers worth the name: the step's work is what is timed.
-class QuietHost : public PlayHost {
-public:
-    void ArmTimer(int, int) override {}
-    void KillTimer(int) override {}
-    WordStore& FoundWords() override { return found; }
-    void FoundWordsChanged() override { selected = -1; }
-    int SelectedIndex() override { return selected; }
-    void SelectIndex(int index) override { selected = index; }
-    void ShowStatus(const std::string&) override {}
-    void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>&) override {}
-    void ShowBoardLetters(const std::array<std::string, Board::kTiles>&) override {}
-    void RefreshLayout(bool) override {}
-    bool LoaderCancelPending() override { return false; }
-    void CloseNow() override {}
-
-    WordStore found;
-    int selected = -1;
-};
+using bench::QuietHost;
 
 struct SavedBoard {
     SavedBoard() : screen(*replay::LoadScreen("board")) {

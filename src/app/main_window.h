@@ -144,6 +144,8 @@ private:
     void runCommand(int command);
     void fillFoundWords(const WordStore& found);
     bool filterKey(QKeyEvent* event);
+    // Repaints, prompts and solves as typing into the board asks.
+    void applyEntryEffect(const EntryEffect& effect);
     void playStartupSound();
 
     Environment env_;

@@ -24,15 +24,7 @@ bool CDictionaryDlg::eventFilter(QObject* watched, QEvent* event) {
         lastPressStamp_ = mouse->timestamp();
         const QPoint onBoard = boardView_->mapFromGlobal(mouse->globalPosition().toPoint());
         const int cell = boardView_->isVisible() ? ui::BoardView::CellAt(onBoard) : -1;
-        const EntryEffect effect = entry_.Click(board_, cell, compact_ || storeLoading());
-        if (effect.repaint) {
-            ShowTileMarks(board_.tileMarks);
-            ShowBoardLetters(board_.tileText);
-        }
-        if (effect.promptToSolve) {
-            SetStatusText(QString::fromLatin1(GridEntry::kPrompt));
-            timers_.Kill(kTimerHint);
-        }
+        applyEntryEffect(entry_.Click(board_, cell, compact_ || storeLoading()));
         break;
     }
     case QEvent::ShortcutOverride:
@@ -55,6 +47,11 @@ bool CDictionaryDlg::filterKey(QKeyEvent* event) {
         return false;
     }
     const EntryEffect effect = entry_.Key(board_, key);
+    applyEntryEffect(effect);
+    return effect.eaten;
+}
+
+void CDictionaryDlg::applyEntryEffect(const EntryEffect& effect) {
     if (effect.repaint) {
         ShowTileMarks(board_.tileMarks);
         ShowBoardLetters(board_.tileText);
@@ -64,7 +61,6 @@ bool CDictionaryDlg::filterKey(QKeyEvent* event) {
         timers_.Kill(kTimerHint);
     }
     if (effect.solve) SolveEnteredBoard();
-    return effect.eaten;
 }
 
 }  // namespace lexoran::app
