@@ -1,16 +1,23 @@
 // The Options menu: the program options and the dictionary editor, and what changes in the
 // main window when they close.
 #include "app/main_window.h"
+#include "app/options_dialog.h"
+#include "editor/edit_dictionary.h"
 
 namespace lexoran::app {
 
 void CDictionaryDlg::OnProgramOptions() {
     const std::string previousDictPath = settings_.DictPath;
-    // The options dialog is not built yet: the settings stay as they are.
-    const bool accepted = false;
-    if (!accepted) return;
+    CProgramOptions dialog(settings_, *env_.settingsStore,
+                           DefaultPathsFor(env_.executableDir, env_.installedDataDir),
+                           editor::ChooseFileWithDialog, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted)
+        return;
+    // A new play speed needs nothing more: the play cycle reads it at its next step.
     applyOnTop();
-    if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
+    if (settings_.DictPath != previousDictPath)
+        StartStoreLoad(settings_.DictPath);
     if (settings_.Hint) {
         timers_.Arm(kTimerHint, 2000);
     } else {
@@ -21,8 +28,19 @@ void CDictionaryDlg::OnProgramOptions() {
 void CDictionaryDlg::OnDictionaryEditor() {
     const std::string previousDictPath = settings_.DictPath;
     dictionarySaved_ = false;
-    // The dictionary editor is not built yet.
-    if (settings_.DictPath != previousDictPath || dictionarySaved_) StartStoreLoad(settings_.DictPath);
+    {
+        editor::CEditDictionary editor(
+            settings_.DictPath,
+            [this](const std::string& path) {
+                settings_.DictPath = path;
+                env_.settingsStore->SaveDictPath(settings_);
+            },
+            editor::ChooseFileWithDialog, this);
+        editor.exec();
+        dictionarySaved_ = editor.dictionarySaved();
+    }
+    if (settings_.DictPath != previousDictPath || dictionarySaved_)
+        StartStoreLoad(settings_.DictPath);
     dictionarySaved_ = false;
 }
 
