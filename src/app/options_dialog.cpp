@@ -150,6 +150,13 @@ void CProgramOptions::buildControls() {
     speed_->setTickInterval(1);
     speed_->setToolTip(tr("Play speed, from fast (1) to slow (10)"));
     speed_->setAccessibleName(tr("Play speed"));
+    {
+        // Ticks above and below need the slider's own height; it grows about its middle.
+        QRect r = speed_->geometry();
+        const int wanted = speed_->sizeHint().height();
+        if (wanted > r.height()) r.adjust(0, -(wanted - r.height()) / 2, 0, wanted - r.height() - (wanted - r.height()) / 2);
+        speed_->setGeometry(r);
+    }
     auto* slow = Place(new QLabel(tr("slow"), speed), grid.rect(173, 137, 14, 8), this);
     // The end labels sit level with the slider's groove.
     for (QLabel* label : {fast, slow}) {
@@ -157,7 +164,7 @@ void CProgramOptions::buildControls() {
         r.moveCenter(QPoint(r.center().x(), speed_->geometry().center().y()));
         label->setGeometry(r);
     }
-    slow->move(std::max(slow->x(), speed_->geometry().right() + 2), slow->y());
+    slow->move(std::max(slow->x(), speed_->geometry().right() + 4), slow->y());
 
     ok_ = Place(new QPushButton(tr("OK"), this), grid.rect(17, 159, 56, 15), this);
     cancel_ = Place(new QPushButton(tr("Cancel"), this), grid.rect(77, 159, 56, 15), this);
