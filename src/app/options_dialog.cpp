@@ -154,7 +154,9 @@ void CProgramOptions::buildControls() {
         // Ticks above and below need the slider's own height; it grows about its middle.
         QRect r = speed_->geometry();
         const int wanted = speed_->sizeHint().height();
-        if (wanted > r.height()) r.adjust(0, -(wanted - r.height()) / 2, 0, wanted - r.height() - (wanted - r.height()) / 2);
+        if (wanted > r.height())
+            r.adjust(0, -(wanted - r.height()) / 2, 0,
+                     wanted - r.height() - (wanted - r.height()) / 2);
         speed_->setGeometry(r);
     }
     auto* slow = Place(new QLabel(tr("slow"), speed), grid.rect(173, 137, 14, 8), this);

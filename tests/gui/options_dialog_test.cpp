@@ -10,8 +10,8 @@
 #include <QSlider>
 
 #include "app/main_window.h"
-#include "platform/desktop.h"
 #include "options_editor_support.h"
+#include "platform/desktop.h"
 
 namespace lexoran::app {
 namespace {
@@ -49,12 +49,18 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.SoundPath, b.SoundPath);
 }
 
-QCheckBox* Check(CProgramOptions& d, int id) { return qobject_cast<QCheckBox*>(d.control(id)); }
-QLineEdit* Edit(CProgramOptions& d, int id) { return qobject_cast<QLineEdit*>(d.control(id)); }
+QCheckBox* Check(CProgramOptions& d, int id) {
+    return qobject_cast<QCheckBox*>(d.control(id));
+}
+QLineEdit* Edit(CProgramOptions& d, int id) {
+    return qobject_cast<QLineEdit*>(d.control(id));
+}
 QComboBox* PlayTime(CProgramOptions& d) {
     return qobject_cast<QComboBox*>(d.control(kOptionsPlayTime));
 }
-QSlider* Speed(CProgramOptions& d) { return qobject_cast<QSlider*>(d.control(kOptionsPlaySpeed)); }
+QSlider* Speed(CProgramOptions& d) {
+    return qobject_cast<QSlider*>(d.control(kOptionsPlaySpeed));
+}
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
@@ -114,8 +120,7 @@ TEST_F(OptionsDialogTest, EachControlReachesItsOwnSettingThroughOk) {
          [](Settings& s) { s.NewGameStuck = true; }},
         {"PlayStartup2", [](auto& d) { Check(d, kOptionsPlayStartup)->click(); },
          [](Settings& s) { s.PlayStartup2 = false; }},
-        {"PlaySpeed", [](auto& d) { Speed(d)->setValue(1); },
-         [](Settings& s) { s.PlaySpeed = 1; }},
+        {"PlaySpeed", [](auto& d) { Speed(d)->setValue(1); }, [](Settings& s) { s.PlaySpeed = 1; }},
         {"ComboSel", [](auto& d) { PlayTime(d)->setCurrentIndex(5); },
          [](Settings& s) { s.ComboSel = 5; }},
         {"DictPath", [](auto& d) { Edit(d, kOptionsDictPath)->setText("/tmp/other.dat"); },
@@ -272,7 +277,8 @@ protected:
         gui_test::WhenModal<CProgramOptions>(std::move(act));
         window->OnProgramOptions();
         for (const QList<QVariant>& args : status) {
-            if (args.at(0).toString() == "Loading In Progress...") return true;
+            if (args.at(0).toString() == "Loading In Progress...")
+                return true;
         }
         return false;
     }

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
@@ -46,17 +48,38 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
 }
 
 // Once a modal dialog of type T is up and `ready` holds for it, runs `act` on it. For dialogs
-// that a command runs with exec(): call this before the command.
+// that a command runs with exec(): call this before the command. A dialog that never gets ready,
+// or that `act` leaves open, fails the test and is closed after 10 s, so the command returns.
 template <class T>
 void WhenModal(std::function<void(T*)> act, std::function<bool(T*)> ready = nullptr) {
+    constexpr int kPatienceMs = 10000;
     auto* poll = new QTimer(&App());
     poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act), ready = std::move(ready)] {
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const auto giveUp = [](T* dialog, const char* what) {
+        ADD_FAILURE() << what;
+        dialog->QDialog::done(QDialog::Rejected);
+    };
+    QObject::connect(poll, &QTimer::timeout, [=, act = std::move(act), ready = std::move(ready)] {
         T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || (ready && !ready(dialog))) return;
+        if (dialog == nullptr)
+            return;
+        if (ready && !ready(dialog)) {
+            if (clock->elapsed() > kPatienceMs) {
+                poll->stop();
+                poll->deleteLater();
+                giveUp(dialog, "the dialog never got ready");
+            }
+            return;
+        }
         poll->stop();
         poll->deleteLater();
         act(dialog);
+        QTimer::singleShot(kPatienceMs, [giveUp, open = QPointer<T>(dialog)] {
+            if (open && open->isVisible())
+                giveUp(open.data(), "the dialog stayed open");
+        });
     });
     poll->start();
 }
@@ -82,7 +105,8 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
 
 inline std::string ReadBytes(const std::string& path) {
     QFile file(QFile::decodeName(path.c_str()));
-    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable>";
     return file.readAll().toStdString();
 }
 
