@@ -71,8 +71,8 @@ CProgramOptions::CProgramOptions(Settings& settings, SettingsStore& store, Defau
       defaults_(std::move(defaults)),
       chooseFile_(std::move(chooseFile)) {
     setWindowTitle(tr("Program Options"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildControls();
     showSettings();
 }

@@ -82,8 +82,8 @@ CEditDictionary::CEditDictionary(std::string dictPath,
       storeDictPath_(std::move(storeDictPath)),
       chooseFile_(std::move(chooseFile)) {
     setWindowTitle(tr("Edit Dictionary"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     closeWait_.setInterval(kEditorCloseWaitMs);
     connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
     buildControls();
@@ -106,7 +106,11 @@ CEditDictionary::~CEditDictionary() {
 
 void CEditDictionary::buildControls() {
     const DialogGrid grid(font());
-    setFixedSize(grid.size(207, 154));
+    // The word list is wider than the layout was drawn with (73 units instead of 49), and
+    // everything right of it moves over: at 49 units most words longer than eight letters were
+    // cut off in the fonts we have.
+    constexpr int kWiden = 24;
+    setFixedSize(grid.size(207 + kWiden, 154));
 
     auto* fileLabel = new QLabel(tr("Dictionary &File in use:"), this);
     Place(fileLabel, grid.rect(8, 7, 80, 11), this);
@@ -118,7 +122,7 @@ void CEditDictionary::buildControls() {
     pathLabel_->setTextFormat(Qt::PlainText);
     pathLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pathLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Place(pathLabel_, grid.rect(7, 19, 186, 18), this);
+    Place(pathLabel_, grid.rect(7, 19, 186 + kWiden, 18), this);
 
     // One group per task: a field and its picture button.
     struct Task {
@@ -159,21 +163,21 @@ void CEditDictionary::buildControls() {
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     list_->setAccessibleName(tr("Words"));
-    Place(list_, grid.rect(116, 42, 49, 73), this);
+    Place(list_, grid.rect(116, 42, 49 + kWiden, 73), this);
 
     save_ = new QPushButton(tr("&Save"), this);
-    Place(save_, grid.rect(168, 42, 32, 14), this);
+    Place(save_, grid.rect(168 + kWiden, 42, 32, 14), this);
     abort_ = new QPushButton(tr("A&bort"), this);
-    Place(abort_, grid.rect(168, 61, 32, 14), this);
+    Place(abort_, grid.rect(168 + kWiden, 61, 32, 14), this);
     done_ = new QPushButton(tr("&Done"), this);
-    Place(done_, grid.rect(168, 81, 32, 14), this);
+    Place(done_, grid.rect(168 + kWiden, 81, 32, 14), this);
     done_->setDefault(true);
     save_->setToolTip(tr("Write the list to the file"));
     abort_->setToolTip(tr("Close without saving"));
     done_->setToolTip(tr("Save if changed, use this file and close"));
 
     band_ = new StatusBand(this);
-    Place(band_, grid.rect(4, 138, 196, 15), this);
+    Place(band_, grid.rect(4, 138, 196 + kWiden, 15), this);
 
     setTabOrder(chooseButton_, searchField_);
     setTabOrder(searchField_, searchButton_);
