@@ -2,17 +2,22 @@
 // main window when they close.
 #include "app/main_window.h"
 #include "play/play_cycle.h"
+#include "app/options_dialog.h"
+#include "editor/edit_dictionary.h"
 
 namespace lexoran::app {
 
 void CDictionaryDlg::OnProgramOptions() {
     const std::string previousDictPath = settings_.DictPath;
-    // The options dialog is not built yet: the settings stay as they are.
-    const bool accepted = false;
-    if (!accepted) return;
+    CProgramOptions dialog(settings_, *env_.settingsStore,
+                           DefaultPathsFor(env_.executableDir, env_.installedDataDir),
+                           editor::ChooseFileWithDialog, this);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (!accepted)
+        return;
+    // A new play speed counts from the next step of a running auto-play.
     applyOnTop();
     if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
-    // A new speed counts from the next step of a running auto-play.
     applyPlaySettings();
     playCycle().UpdateHintPoll();
 }
@@ -20,8 +25,19 @@ void CDictionaryDlg::OnProgramOptions() {
 void CDictionaryDlg::OnDictionaryEditor() {
     const std::string previousDictPath = settings_.DictPath;
     dictionarySaved_ = false;
-    // The dictionary editor is not built yet.
-    if (settings_.DictPath != previousDictPath || dictionarySaved_) StartStoreLoad(settings_.DictPath);
+    {
+        editor::CEditDictionary editor(
+            settings_.DictPath,
+            [this](const std::string& path) {
+                settings_.DictPath = path;
+                env_.settingsStore->SaveDictPath(settings_);
+            },
+            editor::ChooseFileWithDialog, this);
+        editor.exec();
+        dictionarySaved_ = editor.dictionarySaved();
+    }
+    if (settings_.DictPath != previousDictPath || dictionarySaved_)
+        StartStoreLoad(settings_.DictPath);
     dictionarySaved_ = false;
 }
 

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/settings.h"
+#include "editor/choose_file.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QSoundEffect;
+
+namespace lexoran::ui {
+class PictureButton;
+}
+
+namespace lexoran::app {
+
+// Controls of the options dialog, by the numbers the program knows them by.
+enum OptionsControl : int {
+    kOptionsOk = 1,
+    kOptionsCancel = 2,
+    kOptionsPlaySound = 1036,
+    kOptionsChooseSound = 1037,
+    kOptionsChooseDict = 1038,
+    kOptionsDictPath = 1039,
+    kOptionsSoundPath = 1040,
+    kOptionsPlayTime = 1041,
+    kOptionsPlayAgain = 1042,
+    kOptionsOnTop = 1043,
+    kOptionsHint = 1044,
+    kOptionsPlaySpeed = 1045,
+    kOptionsNewGameStuck = 1046,
+    kOptionsPlayStartup = 1047,
+    kOptionsDefault = 1161,
+    kOptionsMinimizeTray = 1263,
+};
+
+// The program options: every setting in one dialog. It shows the settings as they are when it
+// opens; OK copies the controls back and writes all ten; Cancel leaves them, except that
+// Default puts the play speed and the play time back at once (the rest of Default is undone by
+// Cancel).
+class CProgramOptions : public QDialog {
+    Q_OBJECT
+public:
+    CProgramOptions(Settings& settings, SettingsStore& store, DefaultPaths defaults,
+                    editor::ChooseFile chooseFile = editor::ChooseFileWithDialog,
+                    QWidget* parent = nullptr);
+    ~CProgramOptions() override;
+
+    void accept() override;
+    void RestoreDefaults();
+    void PlaySound();
+    void ChooseSoundFile();
+    void ChooseDictionaryFile();
+
+    QWidget* control(int id) const;
+    // The file the play button last played; empty before the first press.
+    QString lastPlayed() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void showSettings();
+
+    Settings& settings_;
+    SettingsStore& store_;
+    DefaultPaths defaults_;
+    editor::ChooseFile chooseFile_;
+    QSoundEffect* sound_ = nullptr;
+
+    QCheckBox* onTop_ = nullptr;
+    QCheckBox* hint_ = nullptr;
+    QCheckBox* minimizeTray_ = nullptr;
+    QCheckBox* playAgain_ = nullptr;
+    QComboBox* playTime_ = nullptr;
+    QCheckBox* newGameStuck_ = nullptr;
+    QCheckBox* playStartup_ = nullptr;
+    QLineEdit* soundPath_ = nullptr;
+    ui::PictureButton* playSound_ = nullptr;
+    ui::PictureButton* chooseSound_ = nullptr;
+    QLineEdit* dictPath_ = nullptr;
+    ui::PictureButton* chooseDict_ = nullptr;
+    QSlider* speed_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* default_ = nullptr;
+};
+
+}  // namespace lexoran::app

@@ -1,0 +1,458 @@
+#include "editor/edit_dictionary.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+
+#include "editor/dialog_grid.h"
+#include "editor/status_band.h"
+#include "editor/word_list_model.h"
+#include "editor/word_search.h"
+#include "ui/ansi_text.h"
+#include "ui/picture_button.h"
+#include "ui/pictures.h"
+
+namespace lexoran::editor {
+namespace {
+
+// Puts a control at a place given in the dialog's units, inside `parent` (the dialog or one of
+// its group boxes, whose own place is subtracted).
+template <class W>
+W* Place(W* widget, const QRect& inDialog, QWidget* dialog) {
+    QWidget* parent = widget->parentWidget();
+    widget->setGeometry(parent == dialog ? inDialog : inDialog.translated(-parent->pos()));
+    return widget;
+}
+
+// A picture button at the top left of its place, at its picture's size.
+ui::PictureButton* MakePictureButton(QWidget* parent, int bitmap, const QString& tip) {
+    auto* button = new ui::PictureButton(parent);
+    button->setPictureStrip(ui::Picture(bitmap));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    return button;
+}
+
+}  // namespace
+
+bool PressFocusedPicture(QWidget* dialog, QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    auto* button = qobject_cast<ui::PictureButton*>(dialog->focusWidget());
+    if (button == nullptr || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
+namespace {
+
+QString PathText(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+// The path on at most two lines of `width` pixels: broken anywhere (paths have no spaces),
+// and when even two lines are too short, the second keeps the path's end (the file's name).
+QString TwoLinePath(const QString& path, const QFontMetrics& metrics, int width) {
+    qsizetype first = 0;
+    while (first < path.size() && metrics.horizontalAdvance(path.left(first + 1)) <= width) ++first;
+    if (first >= path.size())
+        return path;
+    QString rest = path.mid(first);
+    if (metrics.horizontalAdvance(rest) > width)
+        rest = metrics.elidedText(rest, Qt::ElideLeft, width);
+    return path.left(first) + QLatin1Char('\n') + rest;
+}
+
+}  // namespace
+
+CEditDictionary::CEditDictionary(std::string dictPath,
+                                 std::function<void(const std::string&)> storeDictPath,
+                                 ChooseFile chooseFile, QWidget* parent)
+    : QDialog(parent),
+      path_(std::move(dictPath)),
+      storeDictPath_(std::move(storeDictPath)),
+      chooseFile_(std::move(chooseFile)) {
+    setWindowTitle(tr("Edit Dictionary"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    closeWait_.setInterval(kEditorCloseWaitMs);
+    connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
+    buildControls();
+
+    showPath();
+    setEdited(false);
+    StartListLoad(path_);
+    searchField_->setFocus();
+}
+
+CEditDictionary::~CEditDictionary() {
+    // The loader writes into the store and posts to this window: stop it first, then let the
+    // view and the model go while the store they read still exists.
+    RequestCancel(control_);
+    if (control_.worker.joinable())
+        control_.worker.join();
+    delete list_;
+    delete model_;
+}
+
+void CEditDictionary::buildControls() {
+    const DialogGrid grid(font());
+    // The word list is wider than the layout was drawn with (73 units instead of 49), and
+    // everything right of it moves over: at 49 units most words longer than eight letters were
+    // cut off in the fonts we have.
+    constexpr int kWiden = 24;
+    setFixedSize(grid.size(207 + kWiden, 154));
+
+    auto* fileLabel = new QLabel(tr("Dictionary &File in use:"), this);
+    Place(fileLabel, grid.rect(8, 7, 80, 11), this);
+    chooseButton_ = MakePictureButton(this, 169, tr("Choose another word list file"));
+    chooseButton_->move(grid.x(92), grid.y(8));
+    chooseButton_->resize(chooseButton_->sizeHint());
+    fileLabel->setBuddy(chooseButton_);
+    pathLabel_ = new QLabel(this);
+    pathLabel_->setTextFormat(Qt::PlainText);
+    pathLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pathLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Place(pathLabel_, grid.rect(7, 19, 186 + kWiden, 18), this);
+
+    // One group per task: a field and its picture button.
+    struct Task {
+        QString title;
+        int groupY, fieldX, fieldY, buttonX, buttonY;
+        int bitmap;
+        QString tip;
+        QLineEdit** field;
+        ui::PictureButton** button;
+    };
+    const Task tasks[] = {
+        {tr("S&earch"), 39, 6, 48, 87, 48, 195, tr("Search for this word"), &searchField_,
+         &searchButton_},
+        {tr("&Add a new word"), 73, 8, 83, 89, 83, 165, tr("Add this word to the list"), &addField_,
+         &addButton_},
+        {tr("Re&move a word"), 106, 7, 115, 88, 115, 192, tr("Remove this word from the list"),
+         &removeField_, &removeButton_},
+    };
+    for (const Task& task : tasks) {
+        auto* group = new QGroupBox(task.title, this);
+        Place(group, grid.rect(4, task.groupY, 106, 28), this);
+        *task.field =
+            Place(new QLineEdit(group), grid.rect(task.fieldX, task.fieldY, 76, 14), this);
+        (*task.field)->setToolTip(task.tip);
+        *task.button = MakePictureButton(group, task.bitmap, task.tip);
+        (*task.button)->move(grid.rect(task.buttonX, task.buttonY, 0, 0).topLeft() - group->pos());
+        (*task.button)->resize((*task.button)->sizeHint());
+    }
+
+    model_ = new WordListModel(store_, this);
+    list_ = new QListView(this);
+    list_->setModel(model_);
+    // Every row has the same height, so the view never measures the rows one by one.
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideRight);
+    list_->setAccessibleName(tr("Words"));
+    Place(list_, grid.rect(116, 42, 49 + kWiden, 73), this);
+
+    save_ = new QPushButton(tr("&Save"), this);
+    Place(save_, grid.rect(168 + kWiden, 42, 32, 14), this);
+    abort_ = new QPushButton(tr("A&bort"), this);
+    Place(abort_, grid.rect(168 + kWiden, 61, 32, 14), this);
+    done_ = new QPushButton(tr("&Done"), this);
+    Place(done_, grid.rect(168 + kWiden, 81, 32, 14), this);
+    done_->setDefault(true);
+    save_->setToolTip(tr("Write the list to the file"));
+    abort_->setToolTip(tr("Close without saving"));
+    done_->setToolTip(tr("Save if changed, use this file and close"));
+
+    band_ = new StatusBand(this);
+    Place(band_, grid.rect(4, 138, 196 + kWiden, 15), this);
+
+    setTabOrder(chooseButton_, searchField_);
+    setTabOrder(searchField_, searchButton_);
+    setTabOrder(searchButton_, addField_);
+    setTabOrder(addField_, addButton_);
+    setTabOrder(addButton_, removeField_);
+    setTabOrder(removeField_, removeButton_);
+    setTabOrder(removeButton_, list_);
+    setTabOrder(list_, save_);
+    setTabOrder(save_, abort_);
+    setTabOrder(abort_, done_);
+
+    connect(chooseButton_, &QAbstractButton::clicked, this, &CEditDictionary::ChooseAnotherFile);
+    connect(searchButton_, &QAbstractButton::clicked, this, &CEditDictionary::Search);
+    connect(addButton_, &QAbstractButton::clicked, this, &CEditDictionary::Add);
+    connect(removeButton_, &QAbstractButton::clicked, this, &CEditDictionary::Remove);
+    connect(save_, &QPushButton::clicked, this, &CEditDictionary::Save);
+    connect(abort_, &QPushButton::clicked, this, &CEditDictionary::reject);
+    connect(done_, &QPushButton::clicked, this, &CEditDictionary::Done);
+    connect(searchField_, &QLineEdit::textChanged, this, &CEditDictionary::prefixSearch);
+    connect(removeField_, &QLineEdit::textChanged, this, &CEditDictionary::prefixSearch);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CEditDictionary::onListSelection);
+}
+
+QWidget* CEditDictionary::control(int id) const {
+    switch (id) {
+        case kEditorDone:
+            return done_;
+        case kEditorAbort:
+            return abort_;
+        case kEditorSave:
+            return save_;
+        case kEditorList:
+            return list_;
+        case kEditorPath:
+            return pathLabel_;
+        case kEditorChooseFile:
+            return chooseButton_;
+        case kEditorSearchButton:
+            return searchButton_;
+        case kEditorAddButton:
+            return addButton_;
+        case kEditorRemoveButton:
+            return removeButton_;
+        case kEditorSearchField:
+            return searchField_;
+        case kEditorAddField:
+            return addField_;
+        case kEditorRemoveField:
+            return removeField_;
+        default:
+            return nullptr;
+    }
+}
+
+void CEditDictionary::showPath() {
+    const QString path = PathText(path_);
+    pathLabel_->setText(TwoLinePath(path, pathLabel_->fontMetrics(), pathLabel_->width()));
+    pathLabel_->setToolTip(path);
+}
+
+void CEditDictionary::SetEditorStatus(const QString& text) {
+    status_ = text;
+    band_->SetText(text);
+}
+
+void CEditDictionary::setLoadingLock(bool locked) {
+    // While the loader fills the store nothing may read or change it; the remove button is
+    // locked too, since it has nothing to remove until the list is there.
+    for (QWidget* w : std::initializer_list<QWidget*>{chooseButton_, searchButton_, addButton_,
+                                                      removeButton_, done_, list_}) {
+        w->setEnabled(!locked);
+    }
+}
+
+void CEditDictionary::setEdited(bool edited) {
+    save_->setEnabled(edited);
+    abort_->setEnabled(edited);
+}
+
+void CEditDictionary::StartListLoad(const std::string& path) {
+    if (loading())
+        return;
+    setLoadingLock(true);
+    setEdited(false);
+    SetEditorStatus(tr("Loading Dictionary..."));
+    // Hidden before the loader touches the store; unsaved edits go with the old list.
+    model_->setShown(false);
+
+    // Only a plain file is a word list. A folder reads as nothing, and a pipe or a device could
+    // keep a reader waiting for ever, so they are turned down here with a word to the user.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            store_.Clear();
+            finishWithoutLoad(tr("Not a Word List File - List Empty"));
+            return;
+        }
+        if (::access(path.c_str(), R_OK) != 0) {
+            store_.Clear();
+            finishWithoutLoad(tr("File Not Readable - List Empty"));
+            return;
+        }
+    }
+    // The end step runs on the loader's thread with the lock held: it only posts.
+    control_.finish = [this] {
+        QMetaObject::invokeMethod(this, &CEditDictionary::ListLoadFinished, Qt::QueuedConnection);
+    };
+    if (!StartLoad(store_, control_, path)) {
+        store_.Clear();
+        finishWithoutLoad(tr("Loading Failed - List Empty"));
+    }
+}
+
+void CEditDictionary::ListLoadFinished() {
+    // The loader has passed its end step; its thread is about to end.
+    if (control_.worker.joinable())
+        control_.worker.join();
+    finishWithoutLoad(tr("Loading Completed"));
+}
+
+void CEditDictionary::finishWithoutLoad(const QString& status) {
+    model_->setShown(true);
+    setLoadingLock(false);
+    SetEditorStatus(status);
+    emit listLoaded();
+}
+
+int CEditDictionary::selectedRow() const {
+    const QModelIndexList rows = list_->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+void CEditDictionary::selectQuietly(int row) {
+    selecting_ = true;
+    if (row < 0) {
+        list_->selectionModel()->clear();
+    } else {
+        const QModelIndex index = model_->index(row);
+        list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        list_->scrollTo(index);
+    }
+    selecting_ = false;
+}
+
+void CEditDictionary::prefixSearch(const QString& text) {
+    // A field filled from the list's own selection keeps that selection.
+    if (selecting_ || !model_->shown())
+        return;
+    selectQuietly(FirstStartingWith(store_, ui::ToAnsi(text)));
+}
+
+void CEditDictionary::onListSelection() {
+    if (selecting_)
+        return;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    selecting_ = true;
+    removeField_->setText(ui::FromAnsi(store_.Text(row)));
+    selecting_ = false;
+}
+
+void CEditDictionary::Search() {
+    if (!model_->shown())
+        return;
+    const QString text = searchField_->text();
+    const int row = FindIgnoringCase(store_, ui::ToAnsi(text));
+    if (row < 0)
+        return;
+    selectQuietly(row);
+    SetEditorStatus(tr("WORD <%1> FOUND").arg(text));
+}
+
+void CEditDictionary::Add() {
+    if (!model_->shown())
+        return;
+    const QString text = addField_->text();
+    if (text.isEmpty())
+        return;
+    const std::string word = ui::ToAnsi(text);
+    if (FindIgnoringCase(store_, word) >= 0) {
+        SetEditorStatus(tr("THE WORD <%1> ALREADY EXISTS").arg(text));
+        return;
+    }
+    const int row = model_->insertWord(word);
+    selectQuietly(row);
+    SetEditorStatus(tr("THE WORD <%1> ADDED").arg(text));
+    setEdited(true);
+}
+
+void CEditDictionary::Remove() {
+    if (!model_->shown())
+        return;
+    const QString text = removeField_->text();
+    const int row = FindForRemoval(store_, ui::ToAnsi(text));
+    if (row < 0)
+        return;
+    SetEditorStatus(tr("WORD <%1> REMOVED").arg(text));
+    model_->removeWordAt(row);
+    setEdited(true);
+}
+
+bool CEditDictionary::Save() {
+    if (!model_->shown())
+        return false;
+    SetEditorStatus(tr("Saving file..."));
+    if (!SaveWordList(store_, path_)) {
+        // The file on disk is as it was; the edits stay here, and so does the way to save them.
+        SetEditorStatus(tr("Saving Failed - File Unchanged"));
+        return false;
+    }
+    setEdited(false);
+    SetEditorStatus(tr("File Saved"));
+    dictionarySaved_ = true;
+    return true;
+}
+
+void CEditDictionary::ChooseAnotherFile() {
+    if (!model_->shown() || !chooseFile_)
+        return;
+    const QString chosen = chooseFile_(this, tr("dat files (*.dat)"), QStringLiteral("dat"));
+    if (chosen.isEmpty())
+        return;
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    // The file already in use keeps its list, edits included.
+    if (path == path_)
+        return;
+    path_ = path;
+    showPath();
+    StartListLoad(path_);
+}
+
+void CEditDictionary::Done() {
+    if (!model_->shown())
+        return;
+    // Unsaved edits are written first; if that fails the editor stays open with them.
+    if (save_->isEnabled() && !Save())
+        return;
+    if (storeDictPath_)
+        storeDictPath_(path_);
+    accept();
+}
+
+void CEditDictionary::reject() {
+    // Escape and Abort wait for a running load to end; the close box asks it to stop.
+    if (loading())
+        return;
+    closeWait_.stop();
+    QDialog::reject();
+}
+
+void CEditDictionary::closeEvent(QCloseEvent* event) {
+    if (RequestCancel(control_)) {
+        event->ignore();
+        closeWait_.start();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void CEditDictionary::keyPressEvent(QKeyEvent* event) {
+    if (PressFocusedPicture(this, event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void CEditDictionary::onCloseWaitTick() {
+    if (CancelPending(control_))
+        return;
+    closeWait_.stop();
+    if (control_.worker.joinable())
+        control_.worker.join();
+    reject();
+}
+
+}  // namespace lexoran::editor
