@@ -40,29 +40,25 @@ private:
     int fd_;
 };
 
-// Reads the file into one zero-filled buffer of its size + 1, turns every non-letter into a NUL
-// and appends the start of each word to `starts`, looking at the cancel request before each
-// word. Leaves the buffer empty when the file can't be read at all.
-void ReadWords(const std::string& path, const std::atomic<bool>& cancel, std::vector<char>& buffer,
-               std::vector<std::uint32_t>& starts) {
+// Reads the file into one buffer of its size + 1 and turns every non-letter into a NUL, looking
+// at the cancel request before each word. On cancel the buffer ends after the last word kept.
+LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
+                      std::vector<char>& buffer) {
     // Non-blocking open so that a FIFO at the path can't hang the loader; regular files ignore it.
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
-        return;
+        return LoadOutcome::kUnreadable;
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
-    // Word positions are 32 bits, and so is the size a word list may have.
-    if (info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) >= std::numeric_limits<std::uint32_t>::max()) {
-        return;
-    }
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return LoadOutcome::kUnreadable;
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxWordListBytes)
+        return LoadOutcome::kTooLarge;
     const auto size = static_cast<std::size_t>(info.st_size);
     try {
         buffer.assign(size + 1, 0);
     } catch (const std::bad_alloc&) {
-        buffer.clear();
-        return;
+        buffer = {};
+        return LoadOutcome::kNoMemory;
     }
     // One read in the normal case; a file that shrinks meanwhile simply delivers fewer bytes,
     // and the bytes not delivered stay zero.
@@ -83,18 +79,16 @@ void ReadWords(const std::string& path, const std::atomic<bool>& cancel, std::ve
             bytes[i++] = 0;
             continue;
         }
-        if (cancel.load(std::memory_order_relaxed))
-            break;
-        const std::size_t start = i;
-        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
-        try {
-            starts.push_back(static_cast<std::uint32_t>(start));
-        } catch (const std::bad_alloc&) {
-            break;  // keep the words listed so far
+        if (cancel.load(std::memory_order_relaxed)) {
+            bytes[i] = 0;
+            buffer.resize(i + 1);
+            return LoadOutcome::kCancelled;
         }
+        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
         if (i < got)
             bytes[i++] = 0;  // past `got` the buffer is zero already
     }
+    return LoadOutcome::kLoaded;
 }
 
 }  // namespace
@@ -108,16 +102,11 @@ LoadControl::~LoadControl() {
 int LoadWordList(WordStore& store, LoadControl& control) {
     store.Clear();
     std::vector<char> buffer;
-    std::vector<std::uint32_t> starts;
-    ReadWords(control.path, control.cancelRequest, buffer, starts);
-    if (!starts.empty()) {
-        try {
-            store.Assign(std::move(buffer), std::move(starts));
-        } catch (const std::bad_alloc&) {
-            store.Clear();
-        }
-    }
+    LoadOutcome outcome = ReadWords(control.path, control.cancelRequest, buffer);
+    if (!buffer.empty() && !store.AssignWords(std::move(buffer)))
+        outcome = LoadOutcome::kNoMemory;
     std::lock_guard<std::mutex> guard(control.lock);
+    control.outcome = outcome;
     control.loading = false;
     control.cancelRequest = false;
     if (control.finish)

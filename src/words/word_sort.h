@@ -39,9 +39,29 @@ struct SortedWord {
     std::uint32_t hash;    // HashWord of the whole word
 };
 
-// The words of `arena` (NUL-terminated runs) starting at `starts`, in the store's order: without
-// regard to case first, then by raw bytes. Uses a second thread where one can be started.
-std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts);
+// A bulk load sorts in two steps. First the words' offsets are spread over buckets by their
+// first two bytes folded to lower case (a counting pass and a scatter pass, four bytes a word);
+// then each bucket is sorted on its own, so the full description of a word (SortedWord) exists
+// only for one bucket per thread at a time and the load needs little memory beyond the file.
+inline constexpr int kBucketBits = 16;
+inline constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+
+std::size_t BucketOfWord(const char* word);
+
+// What the indexes need to know of each list position besides its offset.
+enum WordFlags : std::uint8_t {
+    kFirstOfRun = 1,  // not equal to the word before it
+    kUpToSix = 2,     // at most six bytes long (may add prefixes to the prefix table)
+    kShortAtoZ = 4,   // one to six letters a-z (has a short code)
+};
+
+// Sorts each bucket of `order` (arena offsets of NUL-terminated words, grouped by bucket, bucket
+// b from bucketStart[b] to bucketStart[b + 1]) into the store's order: without regard to case
+// first, then by raw bytes. Fills hashes[i] with HashWord of the word at list position i and
+// flags[i] with its WordFlags. Uses a second thread where one can be started.
+void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
+                 const std::vector<std::uint32_t>& bucketStart, std::vector<std::uint32_t>& hashes,
+                 std::vector<std::uint8_t>& flags);
 
 // Whether two described words of the same arena are the same text.
 inline bool SameWord(const SortedWord& a, const SortedWord& b, const char* arena) {

@@ -7,8 +7,6 @@
 
 namespace lexoran {
 
-struct SortedWord;
-
 // A list of words kept in alphabetical order without regard to case, duplicates allowed.
 //
 // Order: bytes are compared after folding Windows-1252 upper case to lower case; words equal
@@ -77,6 +75,10 @@ public:
     // a NUL, and the offsets where the words start (in any order). Sorts once and builds the
     // indexes. Offsets must lie inside the buffer, and the buffer must end with a NUL.
     void Assign(std::vector<char> arena, std::vector<std::uint32_t> starts);
+    // The same for a buffer in which every run of non-NUL bytes is a word, all of them taken.
+    // Needs about nine bytes a word beside the buffer while it sorts, and no more than the
+    // store keeps once it is done. False, leaving the store empty, when memory runs out.
+    bool AssignWords(std::vector<char> arena);
 
     // Bytes held by the store (arena, list and indexes), for memory reports.
     std::size_t MemoryBytes() const;
@@ -87,7 +89,10 @@ public:
 private:
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
-    void BuildIndexes(const std::vector<SortedWord>& sorted);
+    void TakeBucketed(std::vector<std::uint32_t> order,
+                      const std::vector<std::uint32_t>& bucketStart);
+    void BuildIndexes(const std::vector<std::uint32_t>& hashes,
+                      const std::vector<std::uint8_t>& flags);
     void HashInsert(std::uint32_t position, std::string_view word);
     void ShortInsert(std::string_view word);
     bool ShortContains(std::uint32_t code) const;
