@@ -40,8 +40,31 @@ private:
     int fd_;
 };
 
-// Reads the file into one buffer of its size + 1 and turns every non-letter into a NUL, looking
-// at the cancel request before each word. On cancel the buffer ends after the last word kept.
+// Turns every non-letter of the first `got` bytes into a NUL (the rest of the buffer is NUL
+// already), looking at the cancel request before each word. On cancel the buffer ends after the
+// last word kept.
+LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
+                       const std::atomic<bool>& cancel) {
+    char* bytes = buffer.data();
+    std::size_t i = 0;
+    while (i < got) {
+        if (!IsLetter(static_cast<unsigned char>(bytes[i]))) {
+            bytes[i++] = 0;
+            continue;
+        }
+        if (cancel.load(std::memory_order_relaxed)) {
+            bytes[i] = 0;
+            buffer.resize(i + 1);
+            return LoadOutcome::kCancelled;
+        }
+        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
+        if (i < got)
+            bytes[i++] = 0;  // past `got` the buffer is zero already
+    }
+    return LoadOutcome::kLoaded;
+}
+
+// Reads the file into one buffer of its size + 1 and splits it into words.
 LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
                       std::vector<char>& buffer) {
     // Non-blocking open so that a FIFO at the path can't hang the loader; regular files ignore it.
@@ -72,23 +95,7 @@ LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
         got += static_cast<std::size_t>(n);
     }
 
-    char* bytes = buffer.data();
-    std::size_t i = 0;
-    while (i < got) {
-        if (!IsLetter(static_cast<unsigned char>(bytes[i]))) {
-            bytes[i++] = 0;
-            continue;
-        }
-        if (cancel.load(std::memory_order_relaxed)) {
-            bytes[i] = 0;
-            buffer.resize(i + 1);
-            return LoadOutcome::kCancelled;
-        }
-        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
-        if (i < got)
-            bytes[i++] = 0;  // past `got` the buffer is zero already
-    }
-    return LoadOutcome::kLoaded;
+    return SplitWords(buffer, got, cancel);
 }
 
 }  // namespace
@@ -112,6 +119,23 @@ int LoadWordList(WordStore& store, LoadControl& control) {
     if (control.finish)
         control.finish();
     return 0;
+}
+
+bool LoadWordBytes(WordStore& store, std::string_view bytes) {
+    store.Clear();
+    if (bytes.size() > kMaxWordListBytes)
+        return false;
+    std::vector<char> buffer;
+    try {
+        buffer.reserve(bytes.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    buffer.assign(bytes.begin(), bytes.end());
+    buffer.push_back(0);
+    const std::atomic<bool> never{false};
+    SplitWords(buffer, bytes.size(), never);
+    return store.AssignWords(std::move(buffer));
 }
 
 bool StartLoad(WordStore& store, LoadControl& control, const std::string& path) {

@@ -5,11 +5,15 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "words/word_store.h"
 
 namespace lexoran {
+
+// The largest word list a store can hold: word positions are 32 bits.
+inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
 
 // How the last load ended, for a caller that wants to say more than the store shows.
 enum class LoadOutcome {
@@ -57,6 +61,11 @@ struct LoadControl {
 // path can't block the loader or feed it forever. Returns 0.
 int LoadWordList(WordStore& store, LoadControl& control);
 
+// The loader's work on bytes already in memory: empties the store and fills it with the words
+// of `bytes`, split and sorted as LoadWordList does. False, leaving the store empty, for more
+// than kMaxWordListBytes bytes or when memory runs out.
+bool LoadWordBytes(WordStore& store, std::string_view bytes);
+
 // Starts LoadWordList for the store on a new thread: copies the path, clears the cancel request,
 // sets the loading flag. Returns false, starting nothing, while a load of this record runs.
 // The store must be left alone until the finish step has run.
@@ -66,9 +75,6 @@ bool StartLoad(WordStore& store, LoadControl& control, const std::string& path);
 // When it returns true the caller polls CancelPending until it turns false, then closes.
 bool RequestCancel(LoadControl& control);
 bool CancelPending(const LoadControl& control);
-
-// The largest word list a store can hold: word positions are 32 bits.
-inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
 
 // Writes every word in store order, each followed by CR LF. The old file is replaced only once
 // the new content is completely on disk (written to a temporary file beside it, flushed, synced

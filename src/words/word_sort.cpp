@@ -67,7 +67,7 @@ void SortRange(SortedWord* first, SortedWord* last, int byte, SortedWord* spare,
         return;
     const int shift = 56 - 8 * byte;
     // A zero byte ends the word within its key, so all keys of the range are equal from here.
-    if (n <= 48 || byte == 8 || ((first->key >> (shift + 8)) & 0xFF) == 0) {
+    if (n <= 48 || byte == 8 || (byte > 0 && ((first->key >> (shift + 8)) & 0xFF) == 0)) {
         // A range of one repeated word (the "s" split off every "'s") is sorted already, and
         // checking that is far cheaper than sorting it.
         if (!std::is_sorted(first, last, before))
@@ -144,16 +144,17 @@ std::size_t BucketOfWord(const char* word) {
 }
 
 void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
-                 const std::vector<std::uint32_t>& bucketStart, std::vector<std::uint32_t>& hashes,
-                 std::vector<std::uint8_t>& flags) {
+                 const std::vector<std::uint32_t>& bucketStart, int keyBytes,
+                 std::vector<std::uint32_t>& hashes, std::vector<std::uint8_t>& flags) {
     const std::size_t n = order.size();
     hashes.assign(n, 0);
     flags.assign(n, 0);
 
     // The scratch room is taken here, so that running out of memory is seen on this thread
     // and no worker thread allocates.
+    const std::size_t buckets = bucketStart.size() - 1;
     std::size_t room = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
+    for (std::size_t b = 0; b < buckets; ++b) {
         const std::size_t count = bucketStart[b + 1] - bucketStart[b];
         if (count <= kScratchWords)
             room = std::max(room, count);
@@ -178,7 +179,7 @@ void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
             }
             for (std::size_t i = 0; i < count; ++i)
                 described[i] = Describe(arena, order[begin + i]);
-            SortRange(described.data(), described.data() + count, 2, spare.data(), arena);
+            SortRange(described.data(), described.data() + count, keyBytes, spare.data(), arena);
             for (std::size_t i = 0; i < count; ++i) {
                 const SortedWord& w = described[i];
                 order[begin + i] = w.offset;
@@ -199,9 +200,10 @@ void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
         static_cast<std::size_t>(std::lower_bound(bucketStart.begin(), bucketStart.end(),
                                                   static_cast<std::uint32_t>(n / 2)) -
                                  bucketStart.begin());
-    const std::size_t split = std::min(middle, kBuckets);
+    const std::size_t split = std::min(middle, buckets);
     RunOnTwoThreads([&] { sortBuckets(0, split, scratch[0]); },
-                    [&] { sortBuckets(split, kBuckets, scratch[1]); });
+                    [&] { sortBuckets(split, buckets, scratch[1]); },
+                    n >= kWordsWorthASecondThread);
 }
 
 }  // namespace lexoran

@@ -27,6 +27,9 @@ bool IsAtoZ(char c) {
 
 // Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
 constexpr std::size_t kPrefixBits = std::size_t{1} << 20;
+// The table takes 128 KiB however few words fill it; a store with fewer short words than this
+// keeps none (its prefixes all answer "can't tell"), which costs the solver little on so few.
+constexpr std::size_t kWordsWorthAPrefixTable = 512;
 
 // A power of two that keeps the load at most eighths/8.
 std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
@@ -82,15 +85,16 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     Clear();
     if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
         return;
-    std::vector<std::uint32_t> bucketStart(kBuckets + 1, 0);
-    for (std::uint32_t offset : starts) ++bucketStart[BucketOfWord(arena.data() + offset) + 1];
-    for (std::size_t b = 0; b < kBuckets; ++b) bucketStart[b + 1] += bucketStart[b];
+    const Buckets buckets(arena.size());
+    std::vector<std::uint32_t> bucketStart(buckets.count() + 1, 0);
+    for (std::uint32_t offset : starts) ++bucketStart[buckets.of(arena.data() + offset) + 1];
+    for (std::size_t b = 0; b < buckets.count(); ++b) bucketStart[b + 1] += bucketStart[b];
     std::vector<std::uint32_t> order(starts.size());
     std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
-    for (std::uint32_t offset : starts) order[next[BucketOfWord(arena.data() + offset)]++] = offset;
+    for (std::uint32_t offset : starts) order[next[buckets.of(arena.data() + offset)]++] = offset;
     starts = {};
     arena_ = std::move(arena);
-    TakeBucketed(std::move(order), bucketStart);
+    TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
 }
 
 bool WordStore::AssignWords(std::vector<char> arena) {
@@ -102,27 +106,28 @@ bool WordStore::AssignWords(std::vector<char> arena) {
         // its bucket's place, so the list is allocated once at its exact size.
         const char* text = arena.data();
         const std::size_t size = arena.size();
-        std::vector<std::uint32_t> bucketStart(kBuckets + 1, 0);
+        const Buckets buckets(size);
+        std::vector<std::uint32_t> bucketStart(buckets.count() + 1, 0);
         std::size_t words = 0;
         for (std::size_t i = 0; i < size; ++i) {
             if (text[i] == 0)
                 continue;
-            ++bucketStart[BucketOfWord(text + i) + 1];
+            ++bucketStart[buckets.of(text + i) + 1];
             ++words;
             while (text[i] != 0) ++i;
         }
-        for (std::size_t b = 0; b < kBuckets; ++b) bucketStart[b + 1] += bucketStart[b];
+        for (std::size_t b = 0; b < buckets.count(); ++b) bucketStart[b + 1] += bucketStart[b];
         std::vector<std::uint32_t> order(words);
         std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
         for (std::size_t i = 0; i < size; ++i) {
             if (text[i] == 0)
                 continue;
-            order[next[BucketOfWord(text + i)]++] = static_cast<std::uint32_t>(i);
+            order[next[buckets.of(text + i)]++] = static_cast<std::uint32_t>(i);
             while (text[i] != 0) ++i;
         }
         next = {};
         arena_ = std::move(arena);
-        TakeBucketed(std::move(order), bucketStart);
+        TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
     } catch (const std::bad_alloc&) {
         Clear();
         return false;
@@ -131,10 +136,10 @@ bool WordStore::AssignWords(std::vector<char> arena) {
 }
 
 void WordStore::TakeBucketed(std::vector<std::uint32_t> order,
-                             const std::vector<std::uint32_t>& bucketStart) {
+                             const std::vector<std::uint32_t>& bucketStart, int keyBytes) {
     std::vector<std::uint32_t> hashes;
     std::vector<std::uint8_t> flags;
-    SortBuckets(arena_.data(), order, bucketStart, hashes, flags);
+    SortBuckets(arena_.data(), order, bucketStart, keyBytes, hashes, flags);
     order_ = std::move(order);
     BuildIndexes(hashes, flags);
 }
@@ -144,15 +149,18 @@ void WordStore::TakeBucketed(std::vector<std::uint32_t> order,
 // the prefix table, which only short words reach. Both are sized by distinct words.
 void WordStore::BuildIndexes(const std::vector<std::uint32_t>& hashes,
                              const std::vector<std::uint8_t>& flags) {
-    std::size_t distinct = 0, shortWords = 0;
+    std::size_t distinct = 0, shortWords = 0, upToSix = 0;
     for (const std::uint8_t f : flags) {
         distinct += (f & kFirstOfRun) != 0;
         shortWords += (f & (kFirstOfRun | kShortAtoZ)) == (kFirstOfRun | kShortAtoZ);
+        upToSix += (f & (kFirstOfRun | kUpToSix)) == (kFirstOfRun | kUpToSix);
     }
     hash_.assign(TableSize(distinct, 16, 7), 0);
     short_.assign(TableSize(shortWords * 2, 16, 6), 0);
     shortCount_ = 0;
-    prefixBits_.assign(kPrefixBits / 64, 0);
+    prefixBits_.clear();
+    if (upToSix >= kWordsWorthAPrefixTable)
+        prefixBits_.assign(kPrefixBits / 64, 0);
 
     const std::size_t n = order_.size();
     const auto buildHash = [&] {
@@ -178,7 +186,7 @@ void WordStore::BuildIndexes(const std::vector<std::uint32_t>& hashes,
                 ShortInsert(At(order_[i]));
         }
     };
-    RunOnTwoThreads(buildHash, buildShort);
+    RunOnTwoThreads(buildHash, buildShort, n >= kWordsWorthASecondThread);
 }
 
 void WordStore::BuildIndexes(bool withPrefixes) {

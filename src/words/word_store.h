@@ -55,7 +55,8 @@ public:
     bool Contains(std::string_view word) const;
     // Whether some item of four to six bytes starts with the given a-z prefix of 1 to 4
     // letters. False means no such item exists; true may also mean "can't tell" (a prefix with
-    // other bytes, or a store that was never bulk-loaded and so keeps no prefix table).
+    // other bytes, or a store that keeps no prefix table: one never bulk-loaded, or one with
+    // few short words).
     bool MayStartShortWord(std::string_view prefix) const;
 
     // The same two questions for words already packed as codes, which is how the solver builds
@@ -90,7 +91,7 @@ private:
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
     void TakeBucketed(std::vector<std::uint32_t> order,
-                      const std::vector<std::uint32_t>& bucketStart);
+                      const std::vector<std::uint32_t>& bucketStart, int keyBytes);
     void BuildIndexes(const std::vector<std::uint32_t>& hashes,
                       const std::vector<std::uint8_t>& flags);
     void HashInsert(std::uint32_t position, std::string_view word);
@@ -102,7 +103,8 @@ private:
     std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
     std::vector<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
     std::size_t shortCount_ = 0;
-    // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; bulk-loaded stores only.
+    // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; only bulk-loaded stores
+    // with enough short words keep one.
     std::vector<std::uint64_t> prefixBits_;
 };
 

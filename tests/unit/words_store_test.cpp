@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "words/word_store.h"
 #include "unit/word_lists.h"
+#include "words/word_store.h"
 
 namespace lexoran {
 namespace {
@@ -138,7 +138,12 @@ TEST(WordStore, EmptyStoreFindsNothing) {
 }
 
 TEST(WordStore, PrefixTableNeverRulesOutAPresentWord) {
-    const WordStore store = Bulk({"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"});
+    // Only a store with some hundreds of short words keeps a prefix table; words starting with
+    // "y" make up the number.
+    std::vector<std::string> words = {"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"};
+    for (int i = 0; i < 26 * 26; ++i)
+        words.push_back(std::string("y") + char('a' + i / 26) + char('a' + i % 26) + "ey");
+    const WordStore store = Bulk(words);
     for (const char* prefix : {"s", "st", "sto", "ston", "r", "rub", "ruby", "q", "qu"}) {
         EXPECT_TRUE(store.MayStartShortWord(prefix)) << prefix;
     }
