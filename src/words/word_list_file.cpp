@@ -69,7 +69,11 @@ LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
 // Reads the file into one buffer of its size + 1 and splits it into words.
 LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
                       std::vector<char>& buffer) {
-    // Non-blocking open so that a FIFO at the path can't hang the loader; regular files ignore it.
+    // Only a regular file is opened at all (opening a device may do something of its own), and
+    // without blocking, so that a FIFO put at the path meanwhile can't hang the loader.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return LoadOutcome::kUnreadable;
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.get() < 0)
         return LoadOutcome::kUnreadable;
