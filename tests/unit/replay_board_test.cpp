@@ -77,7 +77,7 @@ std::optional<SavedScreen> LoadScreen(const std::string& name) {
 // the frame, client area, title and class as they were.
 class Replay {
 public:
-    explicit Replay(const SavedScreen& screen) : screen_(screen) {
+    explicit Replay(const SavedScreen& screen) {
         CxImage surface = SolidImage(screen.frame.width(), screen.frame.height(), screen.page);
         for (int y = 0; y < screen.picture.height(); ++y) {
             for (int x = 0; x < screen.picture.width(); ++x) {
@@ -111,9 +111,6 @@ public:
         out += probes.ProbeBusy() ? 'W' : '-';
         return out;
     }
-
-private:
-    const SavedScreen& screen_;
 };
 
 struct BoardCase {
