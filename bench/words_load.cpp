@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -142,16 +141,20 @@ BENCHMARK(BM_LoadSortedStrings)
 // the whole list; the plain way and the store are therefore compared on the list's first
 // 100,000 lines, copied to a temporary file that is removed at exit.
 const std::string& PrefixFile() {
-    static const std::string path = [] {
-        const std::string out = "/tmp/lexoran-bench-prefix-" + std::to_string(::getpid()) + ".dat";
+    // Removes the file when the program ends.
+    struct Holder {
+        std::string path;
+        ~Holder() { std::remove(path.c_str()); }
+    };
+    static const Holder holder = [] {
+        const std::string path = "/tmp/lexoran-bench-prefix-" + std::to_string(::getpid()) + ".dat";
         std::ifstream in(kList, std::ios::binary);
-        std::ofstream prefix(out, std::ios::binary);
+        std::ofstream prefix(path, std::ios::binary);
         std::string line;
         for (int i = 0; i < 100000 && std::getline(in, line); ++i) prefix << line << '\n';
-        std::atexit([] { std::remove(PrefixFile().c_str()); });
-        return out;
+        return Holder{path};  // made in place: no copy removes the file early
     }();
-    return path;
+    return holder.path;
 }
 
 void BM_LoadStorePrefix(benchmark::State& state) {
