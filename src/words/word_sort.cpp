@@ -129,9 +129,9 @@ void SortLargeBucket(const char* arena, std::uint32_t* first, std::uint32_t* las
         const std::size_t length = std::strlen(word);
         const std::size_t i = static_cast<std::size_t>(at - first);
         hashes[i] = HashWord(std::string_view(word, length));
-        const bool first_ =
+        const bool startsRun =
             at == first || hashes[i] != hashes[i - 1] || std::strcmp(arena + at[-1], word) != 0;
-        flags[i] = static_cast<std::uint8_t>(FlagsOf(word, length) | (first_ ? kFirstOfRun : 0));
+        flags[i] = static_cast<std::uint8_t>(FlagsOf(word, length) | (startsRun ? kFirstOfRun : 0));
     }
 }
 

@@ -78,6 +78,28 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
     EXPECT_EQ(Items(Bulk(longWords)), InsertedOneByOne(longWords));
 }
 
+// A list large enough to be spread over buckets by its first two letters, with one bucket too
+// large for the sort's scratch room (sorted in place instead): both ways give the list's order,
+// and the index finds the first of each word.
+TEST(WordStore, LargeBulkLoadsSortEveryBucketAlike) {
+    std::mt19937 rng(5);
+    std::vector<std::string> words;
+    const char* heads[] = {"qu", "Qu", "QU", "qU"};
+    for (const std::string& tail : RandomWords(rng, 80000, "aAbBc"))
+        words.push_back(heads[rng() % 4] + tail.substr(0, rng() % 8));
+    for (const std::string& w : RandomWords(rng, 40000, "abcdefgXYZ\xE9")) words.push_back(w);
+    const WordStore store = Bulk(words);
+    std::vector<std::string> expected = words;
+    std::stable_sort(expected.begin(), expected.end(), WordStore::Less);
+    ASSERT_EQ(Items(store), expected);
+    for (std::size_t i = 0; i < expected.size(); i += 37) {
+        const std::size_t first = static_cast<std::size_t>(
+            std::lower_bound(expected.begin(), expected.end(), expected[i], WordStore::Less) -
+            expected.begin());
+        EXPECT_EQ(store.FindWord(expected[i]), static_cast<int>(first)) << expected[i];
+    }
+}
+
 TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
     std::mt19937 rng(11);
     const auto words = RandomWords(rng, 4000, "abcdefgh");
