@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "words/regular_file.h"
 
 namespace lexoran {
 namespace {
@@ -26,44 +27,75 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitfields = 3;
 
+std::optional<CxImage> Refuse(std::string* why, const char* message) {
+    if (why)
+        *why = message;
+    return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file) {
-    if (file.size() < 14 + 40 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height, std::string* why) {
+    if (width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+        width * height <= kMaxPicturePixels) {
+        return true;
+    }
+    if (why) {
+        *why = "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels; a picture of a screen has at most " + std::to_string(kMaxPictureSide) +
+               " pixels a side and " + std::to_string(kMaxPicturePixels) + " in all";
+    }
+    return false;
+}
+
+std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file, std::string* why) {
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+        return Refuse(why, "not a BMP file");
+    if (file.size() < 14 + 40)
+        return Refuse(why, "the BMP file is cut short");
     const std::uint32_t pixelOffset = u32(file, 10);
     const std::uint32_t headerSize = u32(file, 14);
-    if (headerSize < 40 || 14 + std::size_t(headerSize) > file.size()) return std::nullopt;
+    if (headerSize < 40 || 14 + std::size_t(headerSize) > file.size()) {
+        return Refuse(why, "the BMP header is of an unknown kind or cut short");
+    }
     const std::int32_t width = std::int32_t(u32(file, 18));
     const std::int32_t rawHeight = std::int32_t(u32(file, 22));
     const int bpp = u16(file, 28);
     const std::uint32_t compression = u32(file, 30);
     std::uint32_t colours = u32(file, 46);
-    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN || width > 1 << 16 ||
-        std::abs(rawHeight) > 1 << 16) {
-        return std::nullopt;
+    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) {
+        return Refuse(why, "the BMP picture has no pixels");
     }
     const bool topDown = rawHeight < 0;
     const int height = topDown ? -rawHeight : rawHeight;
-    const bool plain = compression == kRgb || (compression == kBitfields && (bpp == 16 || bpp == 32));
-    if (!plain) return std::nullopt;
+    if (!PictureSizeAllowed(width, height, why))
+        return std::nullopt;
+    const bool plain =
+        compression == kRgb || (compression == kBitfields && (bpp == 16 || bpp == 32));
+    if (!plain)
+        return Refuse(why, "the BMP picture is compressed");
 
     const int targetBpp = bpp == 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
-        return std::nullopt;
+        return Refuse(why, "the BMP picture has an unknown number of bits per pixel");
     }
     const std::size_t srcStride = ((std::size_t(width) * bpp + 31) / 32) * 4;
     if (pixelOffset > file.size() || file.size() - pixelOffset < srcStride * height) {
-        return std::nullopt;
+        return Refuse(why, "the BMP file is cut short");
     }
 
     CxImage image;
-    if (!image.create(width, height, targetBpp)) return std::nullopt;
+    if (!image.create(width, height, targetBpp))
+        return Refuse(why, "not enough memory");
 
     if (targetBpp != 24) {
         const std::uint32_t maxColours = 1u << bpp;
-        if (colours == 0 || colours > maxColours) colours = maxColours;
+        if (colours == 0 || colours > maxColours)
+            colours = maxColours;
         const std::size_t paletteAt = 14 + headerSize;
-        if (paletteAt + 4 * std::size_t(colours) > pixelOffset) return std::nullopt;
+        if (paletteAt + 4 * std::size_t(colours) > pixelOffset) {
+            return Refuse(why, "the BMP palette overlaps the pixels");
+        }
         for (std::uint32_t i = 0; i < colours; ++i) {
             const std::size_t p = paletteAt + 4 * i;
             image.setPaletteEntry(i, Rgb{file[p + 2], file[p + 1], file[p]});
@@ -79,11 +111,13 @@ std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file) {
     }
     if (compression == kBitfields) {
         const std::size_t at = headerSize >= 52 ? 14 + 40 : 14 + headerSize;
-        if (at + 12 > file.size()) return std::nullopt;
+        if (at + 12 > file.size())
+            return Refuse(why, "the BMP file is cut short");
         for (int i = 0; i < 3; ++i) masks[i] = u32(file, at + 4 * i);
     }
     auto channel = [](std::uint32_t value, std::uint32_t mask) -> std::uint8_t {
-        if (mask == 0) return 0;
+        if (mask == 0)
+            return 0;
         int shift = 0;
         while (!((mask >> shift) & 1)) ++shift;
         const std::uint32_t max = mask >> shift;
@@ -95,21 +129,23 @@ std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file) {
         const std::uint8_t* src = file.data() + pixelOffset + srcStride * y;
         std::uint8_t* dst = topDown ? image.topRow(y) : image.row(y);
         if (bpp == targetBpp) {
-            std::memcpy(dst, src, std::size_t(image.rowStride()) < srcStride
-                                      ? std::size_t(image.rowStride())
-                                      : srcStride);
+            std::memcpy(dst, src,
+                        std::size_t(image.rowStride()) < srcStride ? std::size_t(image.rowStride())
+                                                                   : srcStride);
             continue;
         }
         const int stored = topDown ? height - 1 - y : y;
         for (int x = 0; x < width; ++x) {
             std::uint32_t v = 0;
-            if (bpp == 16) v = u16(std::span(src, srcStride), 2 * x);
-            else if (bpp == 32) v = u32(std::span(src, srcStride), 4 * x);
+            if (bpp == 16)
+                v = u16(std::span(src, srcStride), 2 * x);
+            else if (bpp == 32)
+                v = u32(std::span(src, srcStride), 4 * x);
             else {  // 2-bit pixels have no BMP form; only 16/32 reach here
                 continue;
             }
-            image.setPixelColour(x, stored,
-                                 Rgb{channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])});
+            image.setPixelColour(
+                x, stored, Rgb{channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])});
         }
     }
     return image;
@@ -117,7 +153,8 @@ std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file) {
 
 std::vector<std::uint8_t> EncodeBmp(const CxImage& image) {
     std::vector<std::uint8_t> out;
-    if (!image.isValid()) return out;
+    if (!image.isValid())
+        return out;
     const std::uint32_t paletteBytes = 4 * image.paletteSize();
     const std::uint32_t offset = 14 + 40 + paletteBytes;
     out.reserve(offset + image.imageSize());
@@ -145,17 +182,17 @@ std::vector<std::uint8_t> EncodeBmp(const CxImage& image) {
     return out;
 }
 
-std::optional<CxImage> ReadBmpFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return DecodeBmp(bytes);
+std::optional<CxImage> ReadBmpFile(const std::string& path, std::string* why) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path, kMaxBmpFileBytes, bytes, why))
+        return std::nullopt;
+    return DecodeBmp(bytes, why);
 }
 
 bool WriteBmpFile(const CxImage& image, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(image);
-    if (bytes.empty()) return false;
+    if (bytes.empty())
+        return false;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     out.close();

@@ -7,6 +7,7 @@
 #include "board/game_locator.h"
 #include "board/picture_source.h"
 #include "cli/command.h"
+#include "cli/messages.h"
 
 #ifdef LEXORAN_HAVE_X11
 #include "platform/x11/x11_desktop.h"
@@ -46,17 +47,16 @@ int RunLocate(const std::vector<std::string>& args) {
         if (args[i] == "--site" && i + 1 < args.size()) {
             site = args[++i];
         } else {
-            std::fprintf(stderr, "lexoran-cli locate: unexpected argument '%s'\n", args[i].c_str());
+            std::fprintf(stderr, "lexoran-cli locate: unexpected argument %s\n",
+                         Shown(args[i]).c_str());
             return 2;
         }
     }
 #ifdef LEXORAN_HAVE_X11
-    std::string whyNot;
-    const auto desktop = OpenX11Desktop(&whyNot);
-    if (!desktop) {
-        std::fprintf(stderr, "lexoran-cli locate: %s\n", whyNot.c_str());
+    // The desktop says itself why it can't be opened; saying it again would only repeat it.
+    const auto desktop = OpenX11Desktop(nullptr);
+    if (!desktop)
         return 1;
-    }
     const FolderPictures pictures(ExecutableFolder() + "/bitmaps");
     std::string status;
     GameLocator locator(
@@ -76,9 +76,9 @@ int RunLocate(const std::vector<std::string>& args) {
     std::replace(windowClass.begin(), windowClass.end(), '\n', ' ');
     const Point origin = locator.gameOrigin();
     std::printf("window: 0x%llx\ntitle: %s\nclass: %s\norigin: %d %d\n",
-                static_cast<unsigned long long>(window->id), window->title.c_str(),
-                windowClass.c_str(), origin.x, origin.y);
-    return 0;
+                static_cast<unsigned long long>(window->id), Printable(window->title, 1000).c_str(),
+                Printable(windowClass, 1000).c_str(), origin.x, origin.y);
+    return FinishOutput("locate");
 #else
     (void)site;
     std::fprintf(stderr, "lexoran-cli locate: this build has no X11 desktop\n");
@@ -87,8 +87,10 @@ int RunLocate(const std::vector<std::string>& args) {
 }
 
 const Command kLocate{"locate",
-                      "  locate [--site SUFFIX]  find the game window and the game's origin in it\n"
-                      "                          (SUFFIX: the game site's domain, as .example.org)",
+                      "  locate [--site SUFFIX]\n"
+                      "      Finds the game window and the game's origin in it, and prints the\n"
+                      "      window, its title and class and the origin.\n"
+                      "      --site SUFFIX  the game site's domain, as .example.org",
                       RunLocate};
 
 }  // namespace

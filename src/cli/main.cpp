@@ -1,13 +1,18 @@
 // lexoran-cli: the engine of Lexoran without its window, for scripts, tests and diagnosis.
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/messages.h"
+#include "words/regular_file.h"
+#include "words/word_list_file.h"
+#include "words/word_store.h"
 
 namespace lexoran::cli {
 namespace {
@@ -29,7 +34,9 @@ Command::Command(const char* n, const char* u, int (*r)(const std::vector<std::s
     Registry().push_back(this);
 }
 
-const std::vector<const Command*>& Commands() { return Registry(); }
+const std::vector<const Command*>& Commands() {
+    return Registry();
+}
 
 std::string ExecutableFolder() {
     std::error_code error;
@@ -37,15 +44,50 @@ std::string ExecutableFolder() {
     return error ? std::string(".") : self.parent_path().string();
 }
 
-bool IsReadableFile(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+int LoadWordListOrSay(const char* command, const std::string& path, WordStore& store,
+                      int unreadableStatus) {
+    {
+        const InputFile file(path);
+        if (!file.isOpen()) {
+            std::fprintf(stderr, "lexoran-cli %s: can't read word list %s: it %s\n", command,
+                         Shown(path).c_str(), file.error().c_str());
+            return unreadableStatus;
+        }
+    }
+    LoadControl control;
+    control.path = path;
+    LoadWordList(store, control);
+    switch (control.outcome) {
+        case LoadOutcome::kLoaded:
+        case LoadOutcome::kCancelled:
+            return 0;
+        case LoadOutcome::kUnreadable:
+            std::fprintf(stderr, "lexoran-cli %s: can't read word list %s\n", command,
+                         Shown(path).c_str());
+            return unreadableStatus;
+        case LoadOutcome::kTooLarge:
+            std::fprintf(stderr,
+                         "lexoran-cli %s: word list %s is too large: a word list has at most %llu "
+                         "bytes\n",
+                         command, Shown(path).c_str(),
+                         static_cast<unsigned long long>(kMaxWordListBytes));
+            return 1;
+        case LoadOutcome::kNoMemory:
+            std::fprintf(stderr, "lexoran-cli %s: not enough memory to load word list %s\n",
+                         command, Shown(path).c_str());
+            return 1;
+    }
+    return 1;
+}
+
+int FinishOutput(const char* command) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "lexoran-cli %s: can't write the output%s%s\n", command, error ? ": " : "",
+                 error ? std::strerror(error) : "");
+    return 1;
 }
 
 }  // namespace lexoran::cli
@@ -54,11 +96,22 @@ int main(int argc, char** argv) {
     using namespace lexoran::cli;
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
         PrintHelp(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+        return argc < 2 ? 2 : FinishOutput("--help");
     }
     for (const Command* c : Commands()) {
-        if (c->name == std::string(argv[1])) return c->run({argv + 2, argv + argc});
+        if (c->name != std::string(argv[1]))
+            continue;
+        // The commands report their failures themselves; this is only the last guard, so that
+        // nothing unforeseen ends the program with an abort.
+        try {
+            return c->run({argv + 2, argv + argc});
+        } catch (const std::bad_alloc&) {
+            std::fprintf(stderr, "lexoran-cli %s: not enough memory\n", c->name);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "lexoran-cli %s: %s\n", c->name, Printable(e.what()).c_str());
+        }
+        return 1;
     }
-    std::fprintf(stderr, "lexoran-cli: unknown command '%s' (try --help)\n", argv[1]);
+    std::fprintf(stderr, "lexoran-cli: unknown command %s (try --help)\n", Shown(argv[1]).c_str());
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "board/game_locator.h"
 #include "board/probes.h"
 #include "cli/command.h"
+#include "cli/messages.h"
 #include "cli/screen_source.h"
 
 namespace lexoran::cli {
@@ -17,11 +18,12 @@ int RunProbe(const std::vector<std::string>& arguments) {
     std::string error;
     const auto source = OpenScreenSource(args, error);
     if (!source) {
-        std::fprintf(stderr, "lexoran-cli probe: %s\n", error.c_str());
+        if (!error.empty())
+            std::fprintf(stderr, "lexoran-cli probe: %s\n", error.c_str());
         return error.find("needs") != std::string::npos ? 2 : 1;
     }
     if (!args.empty()) {
-        std::fprintf(stderr, "lexoran-cli probe: unexpected argument '%s'\n", args[0].c_str());
+        std::fprintf(stderr, "lexoran-cli probe: unexpected argument %s\n", Shown(args[0]).c_str());
         return 2;
     }
     std::string status;
@@ -46,7 +48,7 @@ int RunProbe(const std::vector<std::string>& arguments) {
         {"Busy", probes.ProbeBusy()},
     };
     for (const auto& a : answers) std::printf("%s %s\n", a.name, a.yes ? "yes" : "no");
-    return 0;
+    return FinishOutput("probe");
 }
 
 const Command kProbe{"probe",

@@ -7,8 +7,10 @@
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "cli/command.h"
+#include "cli/messages.h"
 #include "cli/screen_source.h"
 #include "words/board_text.h"
+#include "words/regular_file.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -17,7 +19,8 @@ namespace lexoran::cli {
 namespace {
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "lexoran-cli scan: %s\n", message.c_str());
+    if (!message.empty())
+        std::fprintf(stderr, "lexoran-cli scan: %s\n", message.c_str());
     return code;
 }
 
@@ -25,16 +28,20 @@ int RunScan(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
     std::string error;
     auto source = OpenScreenSource(args, error);
-    if (!source) return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
+    if (!source)
+        return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
     std::string dict = ExecutableFolder() + "/dictionary.dat";
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--dict" && i + 1 < args.size()) {
             dict = args[++i];
         } else {
-            return Fail(2, "unexpected argument '" + args[i] + "'");
+            return Fail(2, "unexpected argument " + Shown(args[i]));
         }
     }
-    if (!IsReadableFile(dict)) return Fail(1, "can't read word list '" + dict + "'");
+    // Checked before the board is read, so that a wrong name is said at once.
+    if (const InputFile file(dict); !file.isOpen()) {
+        return Fail(1, "can't read word list " + Shown(dict) + ": it " + file.error());
+    }
 
     std::string status;
     GameLocator locator(*source->desktop, *source->pictures,
@@ -49,27 +56,28 @@ int RunScan(const std::vector<std::string>& arguments) {
     // The board in the solve command's notation, a row per line.
     std::string text = FormatBoard(board);
     for (char& c : text) {
-        if (c == '/') c = '\n';
+        if (c == '/')
+            c = '\n';
     }
     std::printf("%s\n", text.c_str());
 
     WordStore store;
-    LoadControl control;
-    control.path = dict;
-    LoadWordList(store, control);
+    if (const int status = LoadWordListOrSay("scan", dict, store, /*unreadableStatus=*/1))
+        return status;
     WordStore found;
     SolveBoard(board.tileText, found, store);
     for (int i = 0; i < found.Count(); ++i) std::printf("%s\n", std::string(found.Text(i)).c_str());
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FinishOutput("scan");
 }
 
-const Command kScan{"scan",
-                    "  scan [--image FILE] [--bitmaps DIR] [--dict FILE]\n"
-                    "      Reads the game's board and prints it as 4 rows in the solve notation\n"
-                    "      (a letter, [QU] for a two-letter tile, '.' for a tile read as nothing),\n"
-                    "      then the words it allows, one per line.\n"
-                    "      --dict FILE    word list (default: dictionary.dat beside lexoran-cli)",
-                    RunScan};
+const Command kScan{
+    "scan",
+    "  scan [--image FILE] [--bitmaps DIR] [--dict FILE]\n"
+    "      Reads the game's board and prints it as 4 rows in the solve notation\n"
+    "      (a letter, [QU] for a two-letter tile, '.' for a tile read as nothing),\n"
+    "      then the words it allows, one per line.\n"
+    "      --dict FILE    word list (default: dictionary.dat beside lexoran-cli)",
+    RunScan};
 
 }  // namespace
 }  // namespace lexoran::cli

@@ -1,51 +1,21 @@
 #include "cli/screen_source.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
-#include "board/bmp.h"
 #include "cli/command.h"
+#include "cli/messages.h"
+#include "cli/screenshot.h"
 #include "platform/fake/fake_desktop.h"
 
 #ifdef LEXORAN_HAVE_X11
 #include "platform/x11/x11_desktop.h"
 #endif
-#ifdef LEXORAN_HAVE_QTGUI
-#include <QImage>
-#include <QString>
-#endif
 
 namespace lexoran::cli {
-
-namespace {
-
-std::optional<CxImage> LoadScreenshot(const std::string& path) {
-    if (auto bmp = ReadBmpFile(path))
-        return bmp;
-#ifdef LEXORAN_HAVE_QTGUI
-    QImage image;
-    if (!image.load(QString::fromStdString(path)))
-        return std::nullopt;
-    image = image.convertToFormat(QImage::Format_RGB888);
-    CxImage out;
-    if (!out.create(image.width(), image.height(), 24))
-        return std::nullopt;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* from = image.constScanLine(y);
-        std::uint8_t* to = out.topRow(y);
-        for (int x = 0; x < image.width(); ++x) {  // red, green, blue to blue, green, red
-            to[3 * x] = from[3 * x + 2];
-            to[3 * x + 1] = from[3 * x + 1];
-            to[3 * x + 2] = from[3 * x];
-        }
-    }
-    return out;
-#else
-    return std::nullopt;
-#endif
-}
-
-}  // namespace
 
 std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, std::string& error) {
     std::string image;
@@ -65,14 +35,25 @@ std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, s
     }
     args = rest;
 
+    // Without its pictures nothing would ever be found; say so rather than report the game
+    // as not found.
+    struct stat folder {};
+    const bool exists = ::stat(bitmaps.c_str(), &folder) == 0;
+    if (!exists || !S_ISDIR(folder.st_mode)) {
+        const bool missing = !exists && (errno == ENOENT || errno == ENOTDIR);
+        error = "no pictures folder " + Shown(bitmaps) +
+                (missing  ? ": it does not exist"
+                 : exists ? ": it is not a folder"
+                          : "");
+        return nullptr;
+    }
+
     auto source = std::make_unique<ScreenSource>();
     source->pictures = std::make_unique<FolderPictures>(bitmaps);
     if (!image.empty()) {
-        const auto shot = LoadScreenshot(image);
-        if (!shot) {
-            error = "cannot read the screenshot " + image;
+        const auto shot = LoadScreenshot(image, error);
+        if (!shot)
             return nullptr;
-        }
         // The window stands at the screen's top-left corner, wholly on a screen big enough,
         // titled and classed like a browser showing the game, and not in front (so no zoom
         // reset is ever due).
@@ -84,9 +65,13 @@ std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, s
         return source;
     }
 #ifdef LEXORAN_HAVE_X11
-    source->desktop = OpenX11Desktop(&error);
-    if (!source->desktop)
+    // The desktop says itself why it can't be opened, once; the error stays empty so that the
+    // command does not say it again.
+    source->desktop = OpenX11Desktop(nullptr);
+    if (!source->desktop) {
+        error.clear();
         return nullptr;
+    }
     return source;
 #else
     error = "this build has no X11 desktop; use --image FILE";

@@ -18,7 +18,8 @@ struct ScreenSource {
 };
 
 // Options shared by the commands: --image FILE, --bitmaps DIR. Consumes them from `args`;
-// on failure returns null and says why in `error`.
+// on failure returns null and says why in `error`, or leaves it empty when the reason has
+// been told already (the X11 desktop says itself why it can't be opened).
 std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, std::string& error);
 
 }  // namespace lexoran::cli

@@ -1,6 +1,7 @@
 #include "words/word_list_file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <vector>
@@ -40,29 +42,52 @@ private:
     int fd_;
 };
 
-// Reads the file into one zero-filled buffer of its size + 1, turns every non-letter into a NUL
-// and appends the start of each word to `starts`, looking at the cancel request before each
-// word. Leaves the buffer empty when the file can't be read at all.
-void ReadWords(const std::string& path, const std::atomic<bool>& cancel, std::vector<char>& buffer,
-               std::vector<std::uint32_t>& starts) {
-    // Non-blocking open so that a FIFO at the path can't hang the loader; regular files ignore it.
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (file.get() < 0)
-        return;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return;
-    // Word positions are 32 bits, and so is the size a word list may have.
-    if (info.st_size < 0 ||
-        static_cast<std::uint64_t>(info.st_size) >= std::numeric_limits<std::uint32_t>::max()) {
-        return;
+// Turns every non-letter of the first `got` bytes into a NUL (the rest of the buffer is NUL
+// already), looking at the cancel request before each word. On cancel the buffer ends after the
+// last word kept.
+LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
+                       const std::atomic<bool>& cancel) {
+    char* bytes = buffer.data();
+    std::size_t i = 0;
+    while (i < got) {
+        if (!IsLetter(static_cast<unsigned char>(bytes[i]))) {
+            bytes[i++] = 0;
+            continue;
+        }
+        if (cancel.load(std::memory_order_relaxed)) {
+            bytes[i] = 0;
+            buffer.resize(i + 1);
+            return LoadOutcome::kCancelled;
+        }
+        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
+        if (i < got)
+            bytes[i++] = 0;  // past `got` the buffer is zero already
     }
+    return LoadOutcome::kLoaded;
+}
+
+// Reads the file into one buffer of its size + 1 and splits it into words.
+LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
+                      std::vector<char>& buffer) {
+    // Only a regular file is opened at all (opening a device may do something of its own), and
+    // without blocking, so that a FIFO put at the path meanwhile can't hang the loader.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+        return LoadOutcome::kUnreadable;
+    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file.get() < 0)
+        return LoadOutcome::kUnreadable;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return LoadOutcome::kUnreadable;
+    if (static_cast<std::uint64_t>(info.st_size) > kMaxWordListBytes)
+        return LoadOutcome::kTooLarge;
     const auto size = static_cast<std::size_t>(info.st_size);
     try {
         buffer.assign(size + 1, 0);
     } catch (const std::bad_alloc&) {
-        buffer.clear();
-        return;
+        buffer = {};
+        return LoadOutcome::kNoMemory;
     }
     // One read in the normal case; a file that shrinks meanwhile simply delivers fewer bytes,
     // and the bytes not delivered stay zero.
@@ -76,26 +101,99 @@ void ReadWords(const std::string& path, const std::atomic<bool>& cancel, std::ve
         got += static_cast<std::size_t>(n);
     }
 
-    char* bytes = buffer.data();
-    std::size_t i = 0;
-    while (i < got) {
-        if (!IsLetter(static_cast<unsigned char>(bytes[i]))) {
-            bytes[i++] = 0;
-            continue;
-        }
-        if (cancel.load(std::memory_order_relaxed))
-            break;
-        const std::size_t start = i;
-        while (i < got && IsLetter(static_cast<unsigned char>(bytes[i]))) ++i;
-        try {
-            starts.push_back(static_cast<std::uint32_t>(start));
-        } catch (const std::bad_alloc&) {
-            break;  // keep the words listed so far
-        }
-        if (i < got)
-            bytes[i++] = 0;  // past `got` the buffer is zero already
-    }
+    return SplitWords(buffer, got, cancel);
 }
+
+// Follows `path` through symbolic links to the file a save should replace. The last link may
+// dangle: its target is then the file to create. False for a loop or an unreadable link.
+bool FollowLinks(const std::string& path, std::string& target) {
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            target = at;
+            return true;
+        }
+        std::vector<char> text(static_cast<std::size_t>(info.st_size) + 2);
+        const ssize_t n = ::readlink(at.c_str(), text.data(), text.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= text.size())
+            return false;
+        std::string next(text.data(), static_cast<std::size_t>(n));
+        // A relative link is relative to the folder it is in.
+        const auto slash = at.find_last_of('/');
+        if (next[0] != '/' && slash != std::string::npos)
+            next = at.substr(0, slash + 1) + next;
+        at = std::move(next);
+    }
+    return false;
+}
+
+// The new content's file, in the target's folder. Where the file system allows, it has no name
+// until it is complete, so a save killed half way leaves nothing behind; elsewhere it has a
+// short hidden name of its own (a long target name could not take a suffix), which nothing
+// reads as a word list. Removed on destruction unless it has replaced the target.
+class TempFile {
+public:
+    explicit TempFile(std::string folder) : folder_(std::move(folder)) {}
+    ~TempFile() {
+        if (!name_.empty())
+            ::unlink(name_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool open() {
+        file_ =
+            std::make_unique<Fd>(::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        if (file_->get() >= 0)
+            return true;
+        std::string name = folder_ + kPattern;
+        file_ = std::make_unique<Fd>(::mkostemp(name.data(), O_CLOEXEC));
+        if (file_->get() < 0)
+            return false;
+        name_ = std::move(name);
+        return true;
+    }
+    int fd() const { return file_->get(); }
+
+    // Names the file if it has no name yet, closes it and renames it over the target.
+    bool replace(const std::string& target) {
+        if (name_.empty() && !giveName())
+            return false;
+        if (!file_->Close() || ::rename(name_.c_str(), target.c_str()) != 0)
+            return false;
+        name_.clear();
+        return true;
+    }
+
+private:
+    static constexpr const char* kPattern = ".lexoran-XXXXXX";
+
+    bool giveName() {
+        const std::string self = "/proc/self/fd/" + std::to_string(file_->get());
+        static constexpr char kLetters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            unsigned char noise[6];
+            if (::getrandom(noise, sizeof noise, 0) != static_cast<ssize_t>(sizeof noise))
+                return false;
+            std::string name = folder_ + kPattern;
+            for (std::size_t i = 0; i < sizeof noise; ++i)
+                name[name.size() - sizeof noise + i] = kLetters[noise[i] % (sizeof kLetters - 1)];
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                name_ = std::move(name);
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+
+    std::string folder_;
+    std::string name_;
+    std::unique_ptr<Fd> file_;
+};
 
 }  // namespace
 
@@ -108,21 +206,33 @@ LoadControl::~LoadControl() {
 int LoadWordList(WordStore& store, LoadControl& control) {
     store.Clear();
     std::vector<char> buffer;
-    std::vector<std::uint32_t> starts;
-    ReadWords(control.path, control.cancelRequest, buffer, starts);
-    if (!starts.empty()) {
-        try {
-            store.Assign(std::move(buffer), std::move(starts));
-        } catch (const std::bad_alloc&) {
-            store.Clear();
-        }
-    }
+    LoadOutcome outcome = ReadWords(control.path, control.cancelRequest, buffer);
+    if (!buffer.empty() && !store.AssignWords(std::move(buffer)))
+        outcome = LoadOutcome::kNoMemory;
     std::lock_guard<std::mutex> guard(control.lock);
+    control.outcome = outcome;
     control.loading = false;
     control.cancelRequest = false;
     if (control.finish)
         control.finish();
     return 0;
+}
+
+bool LoadWordBytes(WordStore& store, std::string_view bytes) {
+    store.Clear();
+    if (bytes.size() > kMaxWordListBytes)
+        return false;
+    std::vector<char> buffer;
+    try {
+        buffer.reserve(bytes.size() + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    buffer.assign(bytes.begin(), bytes.end());
+    buffer.push_back(0);
+    const std::atomic<bool> never{false};
+    SplitWords(buffer, bytes.size(), never);
+    return store.AssignWords(std::move(buffer));
 }
 
 bool StartLoad(WordStore& store, LoadControl& control, const std::string& path) {
@@ -163,33 +273,43 @@ bool CancelPending(const LoadControl& control) {
 }
 
 bool SaveWordList(const WordStore& store, const std::string& path) {
-    // Write beside the real file (a symbolic link is followed), so the final rename stays
-    // within one file system and replaces the old content in one step.
-    std::string target = path;
-    struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr)
-            return false;
-        target = resolved;
-    }
+    // Write beside the real file, so the final rename stays within one file system and replaces
+    // the old content in one step; a symbolic link at the path stays and names the new file.
+    std::string target;
+    if (!FollowLinks(path, target))
+        return false;
     struct stat old {};
     const bool hadFile = ::stat(target.c_str(), &old) == 0;
     if (hadFile && !S_ISREG(old.st_mode))
         return false;
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
 
-    std::string temp = target + ".XXXXXX";
-    Fd file(::mkstemp(temp.data()));
-    if (file.get() < 0)
+    TempFile temp(folder);
+    if (!temp.open())
         return false;
-    bool ok = ::fchmod(file.get(), hadFile ? (old.st_mode & 07777) : 0644) == 0;
+    const int fd = temp.fd();
+    bool ok = true;
+    if (hadFile) {
+        // The new file is ours; give it the old one's owner and group. Where that is not
+        // allowed, a file of our own may still take our group, but someone else's file is not
+        // silently made ours.
+        struct stat now {};
+        ok = ::fstat(fd, &now) == 0;
+        if (ok && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+            ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            ok = now.st_uid == old.st_uid;
+        }
+    }
+    // After the owner: changing it may clear the set-id bits.
+    ok = ok && ::fchmod(fd, hadFile ? (old.st_mode & 07777) : 0644) == 0;
 
     std::string chunk;
     chunk.reserve(1 << 20);
     auto flush = [&] {
         std::size_t done = 0;
         while (ok && done < chunk.size()) {
-            const ssize_t n = ::write(file.get(), chunk.data() + done, chunk.size() - done);
+            const ssize_t n = ::write(fd, chunk.data() + done, chunk.size() - done);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
@@ -207,16 +327,10 @@ bool SaveWordList(const WordStore& store, const std::string& path) {
             flush();
     }
     flush();
-    ok = ok && ::fsync(file.get()) == 0;
-    ok = file.Close() && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    ok = ok && ::fsync(fd) == 0;
+    if (!ok || !temp.replace(target))
+        return false;  // the temporary file is gone with `temp`
     // Make the rename itself durable; the new content is in place whatever this says.
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());

@@ -1,14 +1,28 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "words/word_store.h"
 
 namespace lexoran {
+
+// The largest word list a store can hold: word positions are 32 bits.
+inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
+
+// How the last load ended, for a caller that wants to say more than the store shows.
+enum class LoadOutcome {
+    kLoaded,      // every word of the file is in the store (maybe none)
+    kCancelled,   // stopped by the cancel request; the store holds the words read so far
+    kUnreadable,  // missing, not a regular file, or not readable: the store is empty
+    kTooLarge,    // 4 GiB or more, more than a store can hold: the store is empty
+    kNoMemory,    // no memory for the file or its indexes: the store is empty
+};
 
 // Everything one store's background load shares with the window that owns the store. One record
 // per store, living as long as its window.
@@ -27,6 +41,8 @@ struct LoadControl {
     // not wait for the user-interface thread (no blocking call into it): that thread may itself
     // be waiting for `lock` in its close handling. Post changes to the window instead.
     std::function<void()> finish;
+    // How the last load ended; set by the end step before the finish step runs.
+    LoadOutcome outcome = LoadOutcome::kLoaded;
     // The worker of the last load; StartLoad and the destructor join it.
     std::thread worker;
 
@@ -39,10 +55,16 @@ struct LoadControl {
 
 // The loader's thread procedure: empties the store, reads the file at control.path into it
 // (words are runs of letter bytes; every other byte separates them) and ends with the end step:
-// under the lock it clears both flags and runs the finish step. A file that can't be opened or
-// read, or one too large to hold, leaves the store empty (or with the words read so far) and
-// finishes normally. Returns 0.
+// under the lock it sets the outcome, clears both flags and runs the finish step. A file that
+// can't be opened or read, or one too large to hold, leaves the store empty and finishes
+// normally; the outcome says which. Only a regular file is read, so a FIFO or a device at the
+// path can't block the loader or feed it forever. Returns 0.
 int LoadWordList(WordStore& store, LoadControl& control);
+
+// The loader's work on bytes already in memory: empties the store and fills it with the words
+// of `bytes`, split and sorted as LoadWordList does. False, leaving the store empty, for more
+// than kMaxWordListBytes bytes or when memory runs out.
+bool LoadWordBytes(WordStore& store, std::string_view bytes);
 
 // Starts LoadWordList for the store on a new thread: copies the path, clears the cancel request,
 // sets the loading flag. Returns false, starting nothing, while a load of this record runs.
@@ -56,7 +78,11 @@ bool CancelPending(const LoadControl& control);
 
 // Writes every word in store order, each followed by CR LF. The old file is replaced only once
 // the new content is completely on disk (written to a temporary file beside it, flushed, synced
-// and renamed over it), so a failed save leaves the old file as it was. False on any failure.
+// and renamed over it), so a failed save leaves the old file as it was. The new file keeps the
+// old one's owner, group and mode; a path that is a symbolic link (even a dangling one) is
+// written through to the file it names, and the link stays. The temporary file has no name
+// until its content is complete where the file system allows that, and a short hidden one
+// otherwise; it is removed on every failure the save can see. False on any failure.
 bool SaveWordList(const WordStore& store, const std::string& path);
 
 }  // namespace lexoran

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "words/letters.h"
 
 namespace lexoran {
 namespace {
 
-// Words are spread over buckets by their first two folded bytes before they are compared, so
-// each comparison sort works on a bucket that fits in the cache and the two threads split the
-// buckets between them.
-constexpr int kBucketBits = 16;
-constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
-
-std::size_t BucketOf(const SortedWord& w) {
-    return static_cast<std::size_t>(w.key >> (64 - kBucketBits));
-}
+// A bucket larger than this is sorted by comparing its words' text in place rather than through
+// descriptions in scratch room, so that no input (a list of one word repeated millions of
+// times, say) makes the scratch room grow with the file.
+constexpr std::size_t kScratchWords = std::size_t{1} << 16;
 
 SortedWord Describe(const char* arena, std::uint32_t offset) {
     const char* w = arena + offset;
@@ -71,7 +67,7 @@ void SortRange(SortedWord* first, SortedWord* last, int byte, SortedWord* spare,
         return;
     const int shift = 56 - 8 * byte;
     // A zero byte ends the word within its key, so all keys of the range are equal from here.
-    if (n <= 48 || byte == 8 || ((first->key >> (shift + 8)) & 0xFF) == 0) {
+    if (n <= 48 || byte == 8 || (byte > 0 && ((first->key >> (shift + 8)) & 0xFF) == 0)) {
         // A range of one repeated word (the "s" split off every "'s") is sorted already, and
         // checking that is far cheaper than sorting it.
         if (!std::is_sorted(first, last, before))
@@ -94,59 +90,120 @@ void SortRange(SortedWord* first, SortedWord* last, int byte, SortedWord* spare,
     }
 }
 
+std::uint8_t FlagsOf(const char* word, std::size_t length) {
+    std::uint8_t flags = 0;
+    if (length <= 6) {
+        flags |= kUpToSix;
+        bool atoz = length > 0;
+        for (std::size_t i = 0; i < length; ++i) atoz = atoz && word[i] >= 'a' && word[i] <= 'z';
+        if (atoz)
+            flags |= kShortAtoZ;
+    }
+    return flags;
+}
+
+// The store's order on the words' text: without regard to case, then by raw bytes.
+bool TextBefore(const char* a, const char* b) {
+    for (std::size_t i = 0;; ++i) {
+        const unsigned char fa = ToLowerByte(static_cast<unsigned char>(a[i]));
+        const unsigned char fb = ToLowerByte(static_cast<unsigned char>(b[i]));
+        if (fa != fb)
+            return fa < fb;
+        if (fa == 0)
+            break;
+    }
+    return std::strcmp(a, b) < 0;
+}
+
+// A bucket too large for the scratch room: its offsets are sorted where they stand.
+void SortLargeBucket(const char* arena, std::uint32_t* first, std::uint32_t* last,
+                     std::uint32_t* hashes, std::uint8_t* flags) {
+    const auto before = [arena](std::uint32_t a, std::uint32_t b) {
+        return TextBefore(arena + a, arena + b);
+    };
+    // A bucket of one repeated word is sorted already (equal words keep file order).
+    if (!std::is_sorted(first, last, before))
+        std::sort(first, last, before);
+    for (std::uint32_t* at = first; at != last; ++at) {
+        const char* word = arena + *at;
+        const std::size_t length = std::strlen(word);
+        const std::size_t i = static_cast<std::size_t>(at - first);
+        hashes[i] = HashWord(std::string_view(word, length));
+        const bool startsRun =
+            at == first || hashes[i] != hashes[i - 1] || std::strcmp(arena + at[-1], word) != 0;
+        flags[i] = static_cast<std::uint8_t>(FlagsOf(word, length) | (startsRun ? kFirstOfRun : 0));
+    }
+}
+
 }  // namespace
 
-std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts) {
-    const std::size_t n = starts.size();
-    const std::size_t half = n / 2;
-    std::vector<SortedWord> described(n);
-    std::vector<std::uint32_t> counts[2] = {std::vector<std::uint32_t>(kBuckets),
-                                            std::vector<std::uint32_t>(kBuckets)};
-    const auto describe = [&](std::size_t part) {
-        const std::size_t from = part == 0 ? 0 : half, to = part == 0 ? half : n;
-        std::uint32_t* count = counts[part].data();
-        for (std::size_t i = from; i < to; ++i) {
-            described[i] = Describe(arena, starts[i]);
-            ++count[BucketOf(described[i])];
-        }
-    };
-    RunOnTwoThreads([&] { describe(0); }, [&] { describe(1); });
+std::size_t BucketOfWord(const char* word) {
+    const unsigned char a = ToLowerByte(static_cast<unsigned char>(word[0]));
+    const unsigned char b = a == 0 ? 0 : ToLowerByte(static_cast<unsigned char>(word[1]));
+    return std::size_t{a} << 8 | b;
+}
 
-    // Each half scatters into its own share of every bucket, the first half's share first, so
-    // the two halves never write the same place.
-    std::vector<std::uint32_t> place[2] = {std::vector<std::uint32_t>(kBuckets),
-                                           std::vector<std::uint32_t>(kBuckets)};
-    std::vector<std::uint32_t> bucketStart(kBuckets + 1);
-    std::uint32_t total = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) {
-        bucketStart[b] = total;
-        place[0][b] = total;
-        place[1][b] = total + counts[0][b];
-        total += counts[0][b] + counts[1][b];
+void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
+                 const std::vector<std::uint32_t>& bucketStart, int keyBytes,
+                 std::vector<std::uint32_t>& hashes, std::vector<std::uint8_t>& flags) {
+    const std::size_t n = order.size();
+    hashes.assign(n, 0);
+    flags.assign(n, 0);
+
+    // The scratch room is taken here, so that running out of memory is seen on this thread
+    // and no worker thread allocates.
+    const std::size_t buckets = bucketStart.size() - 1;
+    std::size_t room = 0;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const std::size_t count = bucketStart[b + 1] - bucketStart[b];
+        if (count <= kScratchWords)
+            room = std::max(room, count);
     }
-    bucketStart[kBuckets] = total;
-    std::vector<SortedWord> sorted(n);
-    const auto scatter = [&](std::size_t part) {
-        const std::size_t from = part == 0 ? 0 : half, to = part == 0 ? half : n;
-        std::uint32_t* next = place[part].data();
-        for (std::size_t i = from; i < to; ++i)
-            sorted[next[BucketOf(described[i])]++] = described[i];
-    };
-    RunOnTwoThreads([&] { scatter(0); }, [&] { scatter(1); });
-    // `described` has served; it is the scratch room of the finer passes now.
+    std::vector<SortedWord> scratch[2][2];
+    for (auto& pair : scratch) {
+        for (auto& v : pair) v.resize(room);
+    }
 
-    // The first thread takes the buckets up to about half of the words, the second the rest.
-    const std::size_t middle = static_cast<std::size_t>(
-        std::lower_bound(bucketStart.begin(), bucketStart.end(), static_cast<std::uint32_t>(half)) -
-        bucketStart.begin());
-    const auto sortBuckets = [&](std::size_t from, std::size_t to) {
+    const auto sortBuckets = [&](std::size_t from, std::size_t to, std::vector<SortedWord>* own) {
+        std::vector<SortedWord>& described = own[0];
+        std::vector<SortedWord>& spare = own[1];
         for (std::size_t b = from; b < to; ++b) {
-            SortRange(sorted.data() + bucketStart[b], sorted.data() + bucketStart[b + 1], 2,
-                      described.data() + bucketStart[b], arena);
+            const std::size_t begin = bucketStart[b], end = bucketStart[b + 1];
+            const std::size_t count = end - begin;
+            if (count == 0)
+                continue;
+            if (count > kScratchWords) {
+                SortLargeBucket(arena, order.data() + begin, order.data() + end,
+                                hashes.data() + begin, flags.data() + begin);
+                continue;
+            }
+            for (std::size_t i = 0; i < count; ++i)
+                described[i] = Describe(arena, order[begin + i]);
+            SortRange(described.data(), described.data() + count, keyBytes, spare.data(), arena);
+            for (std::size_t i = 0; i < count; ++i) {
+                const SortedWord& w = described[i];
+                order[begin + i] = w.offset;
+                hashes[begin + i] = w.hash;
+                const bool firstOfRun = i == 0 || !SameWord(described[i - 1], w, arena);
+                // Only words of up to eight bytes can be short: their key holds all of them.
+                std::uint8_t f = 0;
+                if ((w.key & 0xFFFF) == 0) {
+                    const char* word = arena + w.offset;
+                    f = FlagsOf(word, std::strlen(word));
+                }
+                flags[begin + i] = static_cast<std::uint8_t>(f | (firstOfRun ? kFirstOfRun : 0));
+            }
         }
     };
-    RunOnTwoThreads([&] { sortBuckets(0, middle); }, [&] { sortBuckets(middle, kBuckets); });
-    return sorted;
+    // The first thread takes the buckets up to about half of the words, the second the rest.
+    const std::size_t middle =
+        static_cast<std::size_t>(std::lower_bound(bucketStart.begin(), bucketStart.end(),
+                                                  static_cast<std::uint32_t>(n / 2)) -
+                                 bucketStart.begin());
+    const std::size_t split = std::min(middle, buckets);
+    RunOnTwoThreads([&] { sortBuckets(0, split, scratch[0]); },
+                    [&] { sortBuckets(split, buckets, scratch[1]); },
+                    n >= kWordsWorthASecondThread);
 }
 
 }  // namespace lexoran

@@ -39,9 +39,40 @@ struct SortedWord {
     std::uint32_t hash;    // HashWord of the whole word
 };
 
-// The words of `arena` (NUL-terminated runs) starting at `starts`, in the store's order: without
-// regard to case first, then by raw bytes. Uses a second thread where one can be started.
-std::vector<SortedWord> SortWords(const char* arena, const std::vector<std::uint32_t>& starts);
+// A bulk load sorts in two steps. First the words' offsets are spread over buckets by their
+// first two bytes folded to lower case (a counting pass and a scatter pass, four bytes a word);
+// then each bucket is sorted on its own, so the full description of a word (SortedWord) exists
+// only for one bucket per thread at a time and the load needs little memory beyond the file.
+inline constexpr int kBucketBits = 16;
+inline constexpr std::size_t kBuckets = std::size_t{1} << kBucketBits;
+
+std::size_t BucketOfWord(const char* word);
+
+// How a bulk load spreads its words: by their first two folded bytes, or, for a small list (for
+// which 65536 counters cost more than they save), all into one bucket.
+struct Buckets {
+    static constexpr std::size_t kSmallArenaBytes = std::size_t{1} << 18;
+    explicit Buckets(std::size_t arenaBytes) : keyBytes(arenaBytes < kSmallArenaBytes ? 0 : 2) {}
+    int keyBytes;  // the leading key bytes that all words of a bucket share: 0 or 2
+    std::size_t count() const { return keyBytes == 0 ? 1 : kBuckets; }
+    std::size_t of(const char* word) const { return keyBytes == 0 ? 0 : BucketOfWord(word); }
+};
+
+// What the indexes need to know of each list position besides its offset.
+enum WordFlags : std::uint8_t {
+    kFirstOfRun = 1,  // not equal to the word before it
+    kUpToSix = 2,     // at most six bytes long (may add prefixes to the prefix table)
+    kShortAtoZ = 4,   // one to six letters a-z (has a short code)
+};
+
+// Sorts each bucket of `order` (arena offsets of NUL-terminated words, grouped by bucket, bucket
+// b from bucketStart[b] to bucketStart[b + 1], all words of a bucket sharing their first
+// `keyBytes` folded bytes) into the store's order: without regard to case
+// first, then by raw bytes. Fills hashes[i] with HashWord of the word at list position i and
+// flags[i] with its WordFlags. Uses a second thread where one can be started.
+void SortBuckets(const char* arena, std::vector<std::uint32_t>& order,
+                 const std::vector<std::uint32_t>& bucketStart, int keyBytes,
+                 std::vector<std::uint32_t>& hashes, std::vector<std::uint8_t>& flags);
 
 // Whether two described words of the same arena are the same text.
 inline bool SameWord(const SortedWord& a, const SortedWord& b, const char* arena) {
@@ -51,16 +82,23 @@ inline bool SameWord(const SortedWord& a, const SortedWord& b, const char* arena
     return (a.key & 0xFF) == 0 || std::strcmp(arena + a.offset + 8, arena + b.offset + 8) == 0;
 }
 
+// Below this many words a second thread costs more to start than it saves.
+inline constexpr std::size_t kWordsWorthASecondThread = 16384;
+
 // Runs `second` on a new thread and `first` on this one, and returns when both are done. When no
-// thread can be started both run here, one after the other. Neither may throw.
+// thread can be started, or `parallel` is false, both run here, one after the other. Neither may
+// throw.
 template <class First, class Second>
-void RunOnTwoThreads(First&& first, Second&& second) {
+void RunOnTwoThreads(First&& first, Second&& second, bool parallel = true) {
     std::thread helper;
-    try {
-        helper = std::thread(second);
-    } catch (const std::system_error&) {
-        second();
+    if (parallel) {
+        try {
+            helper = std::thread(second);
+        } catch (const std::system_error&) {
+        }
     }
+    if (!helper.joinable())
+        second();
     first();
     if (helper.joinable())
         helper.join();

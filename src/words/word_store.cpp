@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "words/letters.h"
 #include "words/word_sort.h"
@@ -26,6 +27,9 @@ bool IsAtoZ(char c) {
 
 // Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
 constexpr std::size_t kPrefixBits = std::size_t{1} << 20;
+// The table takes 128 KiB however few words fill it; a store with fewer short words than this
+// keeps none (its prefixes all answer "can't tell"), which costs the solver little on so few.
+constexpr std::size_t kWordsWorthAPrefixTable = 512;
 
 // A power of two that keeps the load at most eighths/8.
 std::size_t TableSize(std::size_t count, std::size_t minimum, std::size_t eighths) {
@@ -81,57 +85,108 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     Clear();
     if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
         return;
+    const Buckets buckets(arena.size());
+    std::vector<std::uint32_t> bucketStart(buckets.count() + 1, 0);
+    for (std::uint32_t offset : starts) ++bucketStart[buckets.of(arena.data() + offset) + 1];
+    for (std::size_t b = 0; b < buckets.count(); ++b) bucketStart[b + 1] += bucketStart[b];
+    std::vector<std::uint32_t> order(starts.size());
+    std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
+    for (std::uint32_t offset : starts) order[next[buckets.of(arena.data() + offset)]++] = offset;
+    starts = {};
     arena_ = std::move(arena);
-    const std::vector<SortedWord> sorted = SortWords(arena_.data(), starts);
-    for (std::size_t i = 0; i < sorted.size(); ++i) starts[i] = sorted[i].offset;
-    order_ = std::move(starts);
-    order_.shrink_to_fit();
-    BuildIndexes(sorted);
+    TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
+}
+
+bool WordStore::AssignWords(std::vector<char> arena) {
+    Clear();
+    if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
+        return false;
+    try {
+        // Two walks over the words: one counts them per bucket, the next puts each offset in
+        // its bucket's place, so the list is allocated once at its exact size.
+        const char* text = arena.data();
+        const std::size_t size = arena.size();
+        const Buckets buckets(size);
+        std::vector<std::uint32_t> bucketStart(buckets.count() + 1, 0);
+        std::size_t words = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (text[i] == 0)
+                continue;
+            ++bucketStart[buckets.of(text + i) + 1];
+            ++words;
+            while (text[i] != 0) ++i;
+        }
+        for (std::size_t b = 0; b < buckets.count(); ++b) bucketStart[b + 1] += bucketStart[b];
+        std::vector<std::uint32_t> order(words);
+        std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (text[i] == 0)
+                continue;
+            order[next[buckets.of(text + i)]++] = static_cast<std::uint32_t>(i);
+            while (text[i] != 0) ++i;
+        }
+        next = {};
+        arena_ = std::move(arena);
+        TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
+    } catch (const std::bad_alloc&) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void WordStore::TakeBucketed(std::vector<std::uint32_t> order,
+                             const std::vector<std::uint32_t>& bucketStart, int keyBytes) {
+    std::vector<std::uint32_t> hashes;
+    std::vector<std::uint8_t> flags;
+    SortBuckets(arena_.data(), order, bucketStart, keyBytes, hashes, flags);
+    order_ = std::move(order);
+    BuildIndexes(hashes, flags);
 }
 
 // The bulk form of BuildIndexes: the hashes are known already, so the hash index is built on
 // one thread without touching the words' text, while the other thread builds the code set and
-// the prefix table, which only short words reach.
-void WordStore::BuildIndexes(const std::vector<SortedWord>& sorted) {
-    const char* base = arena_.data();
-    // Equal words sit next to each other; only the first of each run is indexed.
-    std::vector<bool> first(sorted.size());
-    std::size_t shortWords = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        first[i] = i == 0 || !SameWord(sorted[i - 1], sorted[i], base);
-        // Six bytes at most: the last two bytes of the key are zero.
-        if (first[i] && (sorted[i].key & 0xFFFF) == 0)
-            shortWords += ShortCode(At(sorted[i].offset)) != 0;
+// the prefix table, which only short words reach. Both are sized by distinct words.
+void WordStore::BuildIndexes(const std::vector<std::uint32_t>& hashes,
+                             const std::vector<std::uint8_t>& flags) {
+    std::size_t distinct = 0, shortWords = 0, upToSix = 0;
+    for (const std::uint8_t f : flags) {
+        distinct += (f & kFirstOfRun) != 0;
+        shortWords += (f & (kFirstOfRun | kShortAtoZ)) == (kFirstOfRun | kShortAtoZ);
+        upToSix += (f & (kFirstOfRun | kUpToSix)) == (kFirstOfRun | kUpToSix);
     }
-    hash_.assign(TableSize(order_.size(), 16, 7), 0);
+    hash_.assign(TableSize(distinct, 16, 7), 0);
     short_.assign(TableSize(shortWords * 2, 16, 6), 0);
     shortCount_ = 0;
-    prefixBits_.assign(kPrefixBits / 64, 0);
+    prefixBits_.clear();
+    if (upToSix >= kWordsWorthAPrefixTable)
+        prefixBits_.assign(kPrefixBits / 64, 0);
 
+    const std::size_t n = order_.size();
     const auto buildHash = [&] {
         // No insert needs to compare texts: each takes the first free slot. Slots are fetched a
         // few words ahead, since the table is far larger than the cache.
         constexpr std::size_t kAhead = 16;
         const std::size_t mask = hash_.size() - 1;
-        for (std::size_t i = 0; i < std::min(kAhead, sorted.size()); ++i)
-            __builtin_prefetch(&hash_[sorted[i].hash & mask], 1);
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            if (i + kAhead < sorted.size())
-                __builtin_prefetch(&hash_[sorted[i + kAhead].hash & mask], 1);
-            if (!first[i])
+        for (std::size_t i = 0; i < std::min(kAhead, n); ++i)
+            __builtin_prefetch(&hash_[hashes[i] & mask], 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(&hash_[hashes[i + kAhead] & mask], 1);
+            if (!(flags[i] & kFirstOfRun))
                 continue;
-            std::size_t slot = sorted[i].hash & mask;
+            std::size_t slot = hashes[i] & mask;
             while (hash_[slot] != 0) slot = (slot + 1) & mask;
             hash_[slot] = static_cast<std::uint32_t>(i + 1);
         }
     };
     const auto buildShort = [&] {
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            if (first[i] && (sorted[i].key & 0xFFFF) == 0)
-                ShortInsert(At(sorted[i].offset));
+        for (std::size_t i = 0; i < n; ++i) {
+            if ((flags[i] & (kFirstOfRun | kUpToSix)) == (kFirstOfRun | kUpToSix))
+                ShortInsert(At(order_[i]));
         }
     };
-    RunOnTwoThreads(buildHash, buildShort);
+    RunOnTwoThreads(buildHash, buildShort, n >= kWordsWorthASecondThread);
 }
 
 void WordStore::BuildIndexes(bool withPrefixes) {

@@ -7,8 +7,6 @@
 
 namespace lexoran {
 
-struct SortedWord;
-
 // A list of words kept in alphabetical order without regard to case, duplicates allowed.
 //
 // Order: bytes are compared after folding Windows-1252 upper case to lower case; words equal
@@ -57,7 +55,8 @@ public:
     bool Contains(std::string_view word) const;
     // Whether some item of four to six bytes starts with the given a-z prefix of 1 to 4
     // letters. False means no such item exists; true may also mean "can't tell" (a prefix with
-    // other bytes, or a store that was never bulk-loaded and so keeps no prefix table).
+    // other bytes, or a store that keeps no prefix table: one never bulk-loaded, or one with
+    // few short words).
     bool MayStartShortWord(std::string_view prefix) const;
 
     // The same two questions for words already packed as codes, which is how the solver builds
@@ -77,6 +76,10 @@ public:
     // a NUL, and the offsets where the words start (in any order). Sorts once and builds the
     // indexes. Offsets must lie inside the buffer, and the buffer must end with a NUL.
     void Assign(std::vector<char> arena, std::vector<std::uint32_t> starts);
+    // The same for a buffer in which every run of non-NUL bytes is a word, all of them taken.
+    // Needs about nine bytes a word beside the buffer while it sorts, and no more than the
+    // store keeps once it is done. False, leaving the store empty, when memory runs out.
+    bool AssignWords(std::vector<char> arena);
 
     // Bytes held by the store (arena, list and indexes), for memory reports.
     std::size_t MemoryBytes() const;
@@ -87,7 +90,10 @@ public:
 private:
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
-    void BuildIndexes(const std::vector<SortedWord>& sorted);
+    void TakeBucketed(std::vector<std::uint32_t> order,
+                      const std::vector<std::uint32_t>& bucketStart, int keyBytes);
+    void BuildIndexes(const std::vector<std::uint32_t>& hashes,
+                      const std::vector<std::uint8_t>& flags);
     void HashInsert(std::uint32_t position, std::string_view word);
     void ShortInsert(std::string_view word);
     bool ShortContains(std::uint32_t code) const;
@@ -97,7 +103,8 @@ private:
     std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
     std::vector<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
     std::size_t shortCount_ = 0;
-    // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; bulk-loaded stores only.
+    // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; only bulk-loaded stores
+    // with enough short words keep one.
     std::vector<std::uint64_t> prefixBits_;
 };
 

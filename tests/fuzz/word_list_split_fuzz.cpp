@@ -1,33 +1,20 @@
-// Feeds arbitrary bytes to the word list loader through a real file and checks the store
-// against a plain splitter: the words are exactly the maximal runs of letter bytes, sorted.
-#include <unistd.h>
-
+// Feeds arbitrary bytes to the word list loader's split and bulk load (on this thread only: small
+// inputs never start a second one) and checks the store against a plain splitter: the words are
+// exactly the maximal runs of letter bytes, sorted, and each is found where it stands.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "words/letters.h"
 #include "words/word_list_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/lexoran-fuzz-" + std::to_string(::getpid()) + ".dat";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        std::abort();
-    if (size && std::fwrite(data, 1, size, file) != size)
-        std::abort();
-    std::fclose(file);
-
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     lexoran::WordStore store;
-    lexoran::LoadControl control;
-    control.path = path;
-    int finishes = 0;
-    control.finish = [&] { ++finishes; };
-    lexoran::LoadWordList(store, control);
-    if (finishes != 1)
+    if (!lexoran::LoadWordBytes(store, bytes))
         std::abort();
 
     std::vector<std::string> expected;
@@ -44,11 +31,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (store.Count() != static_cast<int>(expected.size()))
         std::abort();
     for (int i = 0; i < store.Count(); ++i) {
-        if (store.Text(i) != expected[static_cast<std::size_t>(i)])
+        const std::string& w = expected[static_cast<std::size_t>(i)];
+        if (store.Text(i) != w)
             std::abort();
-        // Every word is found where it stands (or at an equal duplicate before it).
-        const int at = store.FindWord(expected[static_cast<std::size_t>(i)]);
-        if (at < 0 || at > i || store.Text(at) != store.Text(i))
+        // Every word is found at the first of its equal run.
+        const int at = store.FindWord(w);
+        if (at < 0 || at > i || store.Text(at) != w || (at > 0 && store.Text(at - 1) == w))
+            std::abort();
+        if (!store.Contains(w))
+            std::abort();
+        // The prefix table never denies a prefix of a word of four to six bytes that is there.
+        for (std::size_t k = 1; k <= 4 && w.size() >= 4 && w.size() <= 6; ++k) {
+            if (!store.MayStartShortWord(std::string_view(w).substr(0, k)))
+                std::abort();
+        }
+    }
+    // A word that is not there is not found: each word with one more byte.
+    for (const std::string& w : expected) {
+        const std::string longer = w + "q";
+        const bool present =
+            std::binary_search(expected.begin(), expected.end(), longer, lexoran::WordStore::Less);
+        if (present != (store.FindWord(longer) >= 0) || present != store.Contains(longer))
             std::abort();
     }
     return 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "board/bmp.h"
@@ -39,6 +42,40 @@ TEST(Bmp, WideChannelMasksScaleWithoutOverflow) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->colourAt(0, 0), (Rgb{255, 255, 0}));
     EXPECT_EQ(image->colourAt(1, 0), (Rgb{127, 0, 85}));
+}
+
+// A picture larger than a screen is refused from its header alone, before anything is allocated
+// for it; other malformed files are refused with what is wrong.
+TEST(Bmp, RefusesOversizedAndMalformedFilesSayingWhy) {
+    const std::vector<std::uint8_t> good = EncodeBmp(SolidImage(3, 2, Rgb{1, 2, 3}));
+    ASSERT_TRUE(DecodeBmp(good));
+    // The good file with 32-bit fields at these offsets changed.
+    const auto with = [&good](std::initializer_list<std::pair<std::size_t, std::uint32_t>> fields) {
+        std::vector<std::uint8_t> f = good;
+        for (const auto& [at, value] : fields) {
+            for (int i = 0; i < 4; ++i) f[at + i] = std::uint8_t(value >> (8 * i));
+        }
+        return f;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> file;
+        const char* says;
+    } cases[] = {
+        {"too wide", with({{18, 16385}}), "at most 16384 pixels a side"},
+        {"too tall, top-down", with({{22, std::uint32_t(-16385)}}), "at most 16384 pixels a side"},
+        {"too many pixels", with({{18, 16384}, {22, 16384}}), "67108864 in all"},
+        {"no pixels", with({{18, 0}}), "no pixels"},
+        {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 4), "cut short"},
+        {"compressed", with({{30, 1}}), "compressed"},
+        {"2 bits a pixel", with({{26, 1 | 2u << 16}}), "bits per pixel"},
+        {"not a BMP", std::vector<std::uint8_t>{'G', 'I', 'F', '8'}, "not a BMP"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(DecodeBmp(c.file, &why)) << c.name;
+        EXPECT_NE(why.find(c.says), std::string::npos) << c.name << ": " << why;
+    }
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ using Texts = std::array<std::string, Board::kTiles>;
 class Replay {
 public:
     explicit Replay(const SavedScreen& screen)
-        : window(replay::AddScreenWindow(desktop, screen)), screen_(screen) {}
+        : window(replay::AddScreenWindow(desktop, screen)) {}
 
     FakeDesktop desktop;
     WindowId window = 0;
@@ -50,9 +50,6 @@ public:
         out += probes.ProbeBusy() ? 'W' : '-';
         return out;
     }
-
-private:
-    const SavedScreen& screen_;
 };
 
 struct BoardCase {

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "words/word_list_file.h"
 #include "unit/word_lists.h"
+#include "words/word_list_file.h"
 
 namespace lexoran {
 namespace {
@@ -90,21 +90,39 @@ TEST_F(WordListFile, SplitsAtEveryNonLetter) {
 }
 
 TEST_F(WordListFile, UnreadableInputGivesAnEmptyStoreAndANormalFinish) {
-    const std::string big = (folder_ / "over4g.dat").string();
-    { std::ofstream(big) << "word"; }
-    fs::resize_file(big, (std::uint64_t{1} << 32) + 10);  // sparse, costs no disk
-    const std::string paths[] = {
-        (folder_ / "missing.dat").string(),
-        folder_.string(),
-        "/dev/null",
-        big,
-        Write("binary.dat", std::string("\x01\x02\x00\x7F\x80\x90\xA0", 7)),
+    const auto sparse = [this](const char* name, std::uint64_t size) {
+        const std::string path = Write(name, "word");
+        fs::resize_file(path, size);  // sparse, costs no disk
+        return path;
     };
-    for (const std::string& path : paths) {
+    // Nobody writes to the FIFO: a loader that opened it blocking would wait for ever.
+    const std::string fifo = (folder_ / "fifo.dat").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        LoadOutcome outcome;
+    } cases[] = {
+        {(folder_ / "missing.dat").string(), LoadOutcome::kUnreadable},
+        {folder_.string(), LoadOutcome::kUnreadable},
+        {"/dev/null", LoadOutcome::kUnreadable},
+        {"/dev/zero", LoadOutcome::kUnreadable},
+        {fifo, LoadOutcome::kUnreadable},
+        // Word positions are 32 bits: a list of 4 GiB or more is too large, not empty.
+        {sparse("4g.dat", std::uint64_t{1} << 32), LoadOutcome::kTooLarge},
+        {sparse("over4g.dat", (std::uint64_t{1} << 32) + 10), LoadOutcome::kTooLarge},
+        {Write("binary.dat", std::string("\x01\x02\x00\x7F\x80\x90\xA0", 7)), LoadOutcome::kLoaded},
+    };
+    for (const auto& c : cases) {
         WordStore store;
         store.Add("stale");
-        EXPECT_EQ(Load(store, path), 1) << path;
-        EXPECT_EQ(store.Count(), 0) << path;
+        LoadControl control;
+        int finishes = 0;
+        control.finish = [&] { ++finishes; };
+        ASSERT_TRUE(StartLoad(store, control, c.path));
+        control.worker.join();
+        EXPECT_EQ(finishes, 1) << c.path;
+        EXPECT_EQ(store.Count(), 0) << c.path;
+        EXPECT_EQ(control.outcome, c.outcome) << c.path;
     }
 }
 
@@ -197,13 +215,14 @@ TEST_F(WordListFile, SaveWritesCrLfLinesInStoreOrderAndReloads) {
 }
 
 // Saves in a forked child in which no file may grow past `limit` bytes; the result is the
-// child's SaveWordList answer, or nullopt when the child did not end normally. A plain fork
+// child's SaveWordList answer, or nullopt when the child did not end normally (with `killed`
+// the signal for a file grown too large ends it half way, as a kill would). A plain fork
 // rather than a death test: a death test re-runs the fixture in the child and leaves its folder.
 std::optional<bool> SaveUnderFileSizeLimit(const WordStore& store, const std::string& path,
-                                           rlim_t limit) {
+                                           rlim_t limit, bool killed = false) {
     const pid_t child = ::fork();
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
         rlimit size;
         size.rlim_cur = size.rlim_max = limit;
         ::setrlimit(RLIMIT_FSIZE, &size);
@@ -232,6 +251,74 @@ TEST_F(WordListFile, FailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_EQ(SaveUnderFileSizeLimit(big, path, 4096), std::optional<bool>(false));
     EXPECT_EQ(Read(path), "old\r\nwords\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+
+    // Killed half way, the save can clean up nothing; it leaves nothing either.
+    EXPECT_EQ(SaveUnderFileSizeLimit(big, path, 4096, /*killed=*/true), std::nullopt);
+    EXPECT_EQ(Read(path), "old\r\nwords\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+TEST_F(WordListFile, SaveKeepsTheOldFilesOwnerAndMode) {
+    const std::string path = Write("list.dat", "old\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    // Only root can give a file away; as root the list stays its owner's.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+    }
+    WordStore store;
+    store.Add("new");
+    ASSERT_TRUE(SaveWordList(store, path));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(info.st_uid, 4321u);
+        EXPECT_EQ(info.st_gid, 4322u);
+    }
+    EXPECT_EQ(Read(path), "new\r\n");
+}
+
+TEST_F(WordListFile, SaveWritesThroughSymbolicLinks) {
+    fs::create_directory(folder_ / "real");
+    const struct {
+        const char* name;
+        std::string linkText;  // what the link says
+        bool targetExists;
+    } cases[] = {
+        {"relative", "real/list.dat", true},
+        {"absolute", (folder_ / "real" / "list.dat").string(), true},
+        {"dangling", "real/new.dat", false},
+        {"dangling absolute", (folder_ / "real" / "new-abs.dat").string(), false},
+    };
+    WordStore store;
+    store.Add("new");
+    for (const auto& c : cases) {
+        const fs::path target = c.linkText[0] == '/' ? fs::path(c.linkText) : folder_ / c.linkText;
+        fs::remove(target);
+        if (c.targetExists)
+            Write("real/list.dat", "old\r\n");
+        const fs::path link = folder_ / "link.dat";
+        fs::remove(link);
+        fs::create_symlink(c.linkText, link);
+        ASSERT_TRUE(SaveWordList(store, link.string())) << c.name;
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(Read(target.string()), "new\r\n") << c.name;
+    }
+    // A link to itself names no file.
+    fs::remove(folder_ / "loop.dat");
+    fs::create_symlink("loop.dat", folder_ / "loop.dat");
+    EXPECT_FALSE(SaveWordList(store, (folder_ / "loop.dat").string()));
+}
+
+TEST_F(WordListFile, SaveTakesTheLongestFileName) {
+    // 255 bytes, as long as a name may be: no room for a suffix on it.
+    const std::string path = (folder_ / (std::string(251, 'w') + ".dat")).string();
+    WordStore store;
+    store.Add("new");
+    ASSERT_TRUE(SaveWordList(store, path));
+    EXPECT_EQ(Read(path), "new\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "words/word_store.h"
 #include "unit/word_lists.h"
+#include "words/word_store.h"
 
 namespace lexoran {
 namespace {
@@ -78,6 +78,28 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
     EXPECT_EQ(Items(Bulk(longWords)), InsertedOneByOne(longWords));
 }
 
+// A list large enough to be spread over buckets by its first two letters, with one bucket too
+// large for the sort's scratch room (sorted in place instead): both ways give the list's order,
+// and the index finds the first of each word.
+TEST(WordStore, LargeBulkLoadsSortEveryBucketAlike) {
+    std::mt19937 rng(5);
+    std::vector<std::string> words;
+    const char* heads[] = {"qu", "Qu", "QU", "qU"};
+    for (const std::string& tail : RandomWords(rng, 80000, "aAbBc"))
+        words.push_back(heads[rng() % 4] + tail.substr(0, rng() % 8));
+    for (const std::string& w : RandomWords(rng, 40000, "abcdefgXYZ\xE9")) words.push_back(w);
+    const WordStore store = Bulk(words);
+    std::vector<std::string> expected = words;
+    std::stable_sort(expected.begin(), expected.end(), WordStore::Less);
+    ASSERT_EQ(Items(store), expected);
+    for (std::size_t i = 0; i < expected.size(); i += 37) {
+        const std::size_t first = static_cast<std::size_t>(
+            std::lower_bound(expected.begin(), expected.end(), expected[i], WordStore::Less) -
+            expected.begin());
+        EXPECT_EQ(store.FindWord(expected[i]), static_cast<int>(first)) << expected[i];
+    }
+}
+
 TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
     std::mt19937 rng(11);
     const auto words = RandomWords(rng, 4000, "abcdefgh");
@@ -138,7 +160,12 @@ TEST(WordStore, EmptyStoreFindsNothing) {
 }
 
 TEST(WordStore, PrefixTableNeverRulesOutAPresentWord) {
-    const WordStore store = Bulk({"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"});
+    // Only a store with some hundreds of short words keeps a prefix table; words starting with
+    // "y" make up the number.
+    std::vector<std::string> words = {"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"};
+    for (int i = 0; i < 26 * 26; ++i)
+        words.push_back(std::string("y") + char('a' + i / 26) + char('a' + i % 26) + "ey");
+    const WordStore store = Bulk(words);
     for (const char* prefix : {"s", "st", "sto", "ston", "r", "rub", "ruby", "q", "qu"}) {
         EXPECT_TRUE(store.MayStartShortWord(prefix)) << prefix;
     }

@@ -1,0 +1,57 @@
+// Screenshot loading as lexoran-cli does it for --image: the bytes are a file (a memory file, so
+// nothing is left on disk), read and decoded with the size bounds, and a picture that decodes
+// becomes the one window of a fake desktop in which the game is searched and the probes look.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "board/game_locator.h"
+#include "board/probes.h"
+#include "cli/command.h"
+#include "cli/screen_source.h"
+
+// The command-line tool's own folder holds its pictures; here they come from the source tree.
+std::string lexoran::cli::ExecutableFolder() {
+    return LEXORAN_SOURCE_DIR "/resources";
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const int fd = ::memfd_create("screenshot", MFD_CLOEXEC);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+        std::abort();
+    if (size && ::write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+
+    std::vector<std::string> args = {"--image", path, "--bitmaps",
+                                     LEXORAN_SOURCE_DIR "/resources/bitmaps"};
+    std::string error;
+    const auto source = lexoran::cli::OpenScreenSource(args, error);
+    if (!source) {
+        if (error.empty())
+            std::abort();
+        return 0;
+    }
+    std::string status;
+    lexoran::GameLocator locator(*source->desktop, *source->pictures,
+                                 [&status](const std::string& text) { status = text; });
+    if (!locator.LocateGame()) {
+        if (status.empty())
+            std::abort();  // a game not found is always said
+        return 0;
+    }
+    lexoran::ScreenProbes probes(locator, false);
+    probes.setClicking(false);
+    probes.ProbePlayAgain(locator.playAgainCorner());
+    probes.ProbeOk();
+    probes.ProbeOkSecond();
+    probes.ProbeBonusRound();
+    probes.ProbeNewGame();
+    probes.ProbeLetsBegin();
+    probes.ProbeBusy();
+    return 0;
+}
