@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <cstdio>
 
 #include "app/main_window.h"
@@ -38,7 +39,12 @@ public:
 
         Environment environment;
         environment.executableDir = QCoreApplication::applicationDirPath();
-        environment.installedDataDir = QStringLiteral(LEXORAN_DATA_DIR);
+        // Installed, the data sits in ../share/lexoran beside bin/, wherever the prefix was.
+        environment.installedDataDir =
+            QDir::cleanPath(environment.executableDir + QStringLiteral("/../share/lexoran"));
+        if (!QFileInfo::exists(environment.installedDataDir + QStringLiteral("/dictionary.dat"))) {
+            environment.installedDataDir = QStringLiteral(LEXORAN_DATA_DIR);
+        }
         // Without an X display (a Wayland-only session) the window still works; only the game
         // can't be seen.
 #ifdef LEXORAN_HAVE_X11

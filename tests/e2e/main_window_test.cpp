@@ -110,6 +110,20 @@ TEST_F(MainWindowTest, ScanAndSolveReadsTheGameAndMarksTheFirstWord) {
     EXPECT_EQ(lexoran_.waitForPicture(*desktop_, window, 182, 3000), scan);
 }
 
+TEST_F(MainWindowTest, ButtonsShowTheirHoverPictureUnderThePointer) {
+    open("start=game");
+    const WindowId window = startLexoran();
+    ASSERT_NE(window, 0u);
+    const auto scan = lexoran_.waitForPicture(*desktop_, window, 182);
+    ASSERT_TRUE(scan);
+    const auto info = desktop_->window(window);
+    ASSERT_TRUE(info);
+    desktop_->movePointer({info->frame.left + scan->x + 10, info->frame.top + scan->y + 10});
+    EXPECT_EQ(lexoran_.waitForPicture(*desktop_, window, 183, 3000), scan);  // hover
+    desktop_->movePointer({info->frame.left - 50, info->frame.top + 300});
+    EXPECT_EQ(lexoran_.waitForPicture(*desktop_, window, 182, 3000), scan);  // normal again
+}
+
 TEST_F(MainWindowTest, CollapseAndExpandSwitchTheViewAndTheButtonPictures) {
     open("start=game");
     const WindowId window = startLexoran({"OnTop=0"});
