@@ -96,6 +96,8 @@ public:
     const SiteHosts& hosts() const { return hosts_; }
     // The news band's owner; null when Control was held at start-up.
     StatusBarTicker* ticker() const { return ticker_; }
+    // The start-up chime; null when it was not played.
+    const QSoundEffect* chime() const { return chime_; }
 
     ui::PictureButton* button(int id) const;
     ui::CMyListBox* foundWords() const { return foundWords_; }

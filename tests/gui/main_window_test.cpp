@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSoundEffect>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -74,6 +75,21 @@ TEST(MainWindowStart, ControlHeldAtStartKeepsTheNewsBandAway) {
         EXPECT_EQ(w.ticker() == nullptr, held);
         if (!held) {
             EXPECT_TRUE(w.ticker()->running() || !w.ticker()->lastError().isEmpty());
+        }
+    }
+}
+
+TEST(MainWindowStart, TheChimePlaysOnlyWhenTheSettingSaysSo) {
+    for (const bool on : {false, true}) {
+        MainWindowFixture f;
+        {
+            QSettings settings(f.settingsPath(), QSettings::IniFormat);
+            settings.setValue("PlayStartup2", on ? 1 : 0);
+        }
+        CDictionaryDlg& w = f.start();
+        EXPECT_EQ(w.chime() != nullptr, on);
+        if (on) {
+            EXPECT_EQ(w.chime()->source(), QUrl::fromLocalFile(LEXORAN_BINARY_DIR "/Venmora.wav"));
         }
     }
 }
