@@ -177,11 +177,16 @@ void PlayCycle::PlayMarkedTiles() {
     if (playing_ && EffectiveSpeed(settings_.playSpeed) >= kColumnSpeed) {
         arm(kColumn, kFirstColumnMs);  // the column ticks click
     } else {
+        // The game builds a word from one tile per column, left to right, and starts over
+        // when a column comes again; so the tiles are clicked column by column.
         bool clicked = false;
-        for (int k = 0; k < Board::kTiles; ++k) {
-            if (board_.tileMarks[std::size_t(k)] == Board::kInWord &&
-                board_.tileCentres[std::size_t(k)].x != 0) {
-                clicked = clickTile(k) || clicked;
+        for (int column = 0; column < Board::kColumns; ++column) {
+            for (int row = 0; row < Board::kRows; ++row) {
+                const int k = Board::index(row, column);
+                if (board_.tileMarks[std::size_t(k)] == Board::kInWord &&
+                    board_.tileCentres[std::size_t(k)].x != 0) {
+                    clicked = clickTile(k) || clicked;
+                }
             }
         }
         // Submitting nothing would only make the game complain.

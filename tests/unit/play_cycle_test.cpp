@@ -25,15 +25,15 @@ PlaySettings Settings(int speed, bool hint = false) {
     return s;
 }
 
-// The clicks of each word of kFound on kBoard, tiles in row order, then the submit.
+// The clicks of each word of kFound on kBoard, tiles column by column, then the submit.
 const std::map<std::string, std::string> kWordClicks{
-    {"store", "r0c0 r0c1 r0c3 r0c4 r1c2 2x submit"},
-    {"stone", "r0c0 r0c1 r0c4 r1c2 r1c3 2x submit"},
+    {"store", "r0c0 r0c1 r1c2 r0c3 r0c4 2x submit"},
+    {"stone", "r0c0 r0c1 r1c2 r1c3 r0c4 2x submit"},
     {"stare", "r0c0 r0c1 r0c2 r0c3 r0c4 2x submit"},
-    {"plane", "r0c2 r0c4 r1c3 r2c0 r2c1 2x submit"},
-    {"crane", "r0c2 r0c4 r1c0 r1c3 r3c1 2x submit"},
-    {"blind", "r1c3 r2c1 r2c4 r3c0 r3c2 2x submit"},
-    {"bland", "r0c2 r1c3 r2c1 r2c4 r3c0 2x submit"},
+    {"plane", "r2c0 r2c1 r0c2 r1c3 r0c4 2x submit"},
+    {"crane", "r1c0 r3c1 r0c2 r1c3 r0c4 2x submit"},
+    {"blind", "r3c0 r2c1 r3c2 r1c3 r2c4 2x submit"},
+    {"bland", "r3c0 r2c1 r0c2 r1c3 r2c4 2x submit"},
 };
 
 std::string Joined(const std::vector<std::string>& parts) {
@@ -104,7 +104,7 @@ TEST(PlayCycle, ShowNextHintStepsThroughTheListAndWrapsWithoutClicking) {
     }
 }
 
-TEST(PlayCycle, PlayHintAndTheListDoubleClickClickMarkedTilesInRowOrderThenSubmit) {
+TEST(PlayCycle, PlayHintAndTheListDoubleClickClickMarkedTilesColumnByColumnThenSubmit) {
     // Not playing, the speed does not matter: everything is clicked at once.
     for (const int speed : {1, 3, 10}) {
         SCOPED_TRACE("speed " + std::to_string(speed));
@@ -422,7 +422,7 @@ TEST(PlayCycle, NoClickGoesWhereAnotherWindowCoversTheGame) {
         {"one tile covered, clicked at once",
          2,
          overS,
-         {"1 +500: r0c1 r0c3 r0c4 r1c2 2x submit", "1 +2000: r0c1 r0c4 r1c2 r1c3 2x submit"}},
+         {"1 +500: r0c1 r1c2 r0c3 r0c4 2x submit", "1 +2000: r0c1 r1c2 r1c3 r0c4 2x submit"}},
         // With nothing clicked there is nothing to submit.
         {"all covered, clicked at once", 2, overAll, {"1 +500:", "1 +2000:"}},
         {"one tile covered, column by column",
