@@ -24,6 +24,9 @@ struct WindowInfo {
     Box client;  // the area inside the frame
 };
 
+// Mouse buttons as the program that receives the events sees them: Left is the user's primary
+// button (the one programs get as their first button, whichever physical button that is for a
+// left-handed user), Right the secondary one.
 enum class MouseButton { Left, Right };
 
 // Keys we ever send, named by their Windows virtual-key codes.
@@ -63,12 +66,14 @@ public:
     // The pointer in screen coordinates.
     virtual Point pointer() = 0;
     virtual void movePointer(Point screen) = 0;
-    // One injected button event where the pointer is.
+    // One injected button event where the pointer is, arriving as `button`: the desktop sends
+    // the physical button that its pointer mapping turns into that one.
     virtual void injectButton(MouseButton button, bool down) = 0;
     // One injected key event, to whatever has the keyboard focus.
     virtual void injectKey(Key key, bool down) = 0;
 
-    // The state of the physical buttons right now, and whether left and right are swapped.
+    // Whether the button (primary or secondary, after the pointer mapping) is held right now,
+    // and whether the user has swapped the physical left and right buttons.
     virtual bool buttonPressed(MouseButton button) = 0;
     virtual bool buttonsSwapped() = 0;
 

@@ -22,11 +22,14 @@ bool SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool right
     // user works in beside the game) would get them: then nothing is sent.
     if (desktop.windowAt(*target) != window)
         return false;
-    const Point home = restorePointer ? desktop.pointer() : Point{};
     const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
+    // A button the user holds cannot be let go from here: on X11 an injected release does not
+    // end a press of the user's own hand, so our press and release would be swallowed by it
+    // (and each would wait in vain for the button to change). Nothing is sent instead.
+    if (desktop.buttonPressed(button))
+        return false;
+    const Point home = restorePointer ? desktop.pointer() : Point{};
 
-    // Let go of a button the user may be holding, before the pointer leaves where they put it.
-    desktop.injectButton(button, false);
     desktop.movePointer(*target);
 
     // Down and up close together, so the browser sees one click rather than a drag.

@@ -85,8 +85,9 @@ bool PlayCycle::doubleClickAt(Point windowPoint) {
 }
 
 bool PlayCycle::IsPrimaryButtonDown() {
-    return desktop_.buttonPressed(desktop_.buttonsSwapped() ? MouseButton::Right
-                                                            : MouseButton::Left);
+    // The desktop's Left is the primary button already: on swapped buttons it is the physical
+    // right one.
+    return desktop_.buttonPressed(MouseButton::Left);
 }
 
 void PlayCycle::MarkSelection() {

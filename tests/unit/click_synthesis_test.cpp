@@ -69,7 +69,7 @@ TEST_F(ClickTest, SingleAndDoubleClickSendTheirEventsInOrderAndPutThePointerBack
 
         SynthesizeClick(desktop, window, 0, 0, c.right, true, c.twice, c.delay);
 
-        std::vector<Event> expected{Button(home, b, false), Move(target), Raise(target),
+        std::vector<Event> expected{Move(target), Raise(target),
                                     Button(target, b, true), Button(target, b, false)};
         if (c.twice) {
             expected.push_back(Sleep(target, 10));
@@ -89,15 +89,15 @@ TEST_F(ClickTest, ClickAtAndDoubleClickAtUseTheLeftButtonAndRestore) {
     const Point target{200 + 137, 100 + 300};
     ClickAt(desktop, window, 137, 300);
     EXPECT_EQ(desktop.events(),
-              (std::vector<Event>{Button(home, MouseButton::Left, false), Move(target),
-                                  Raise(target), Button(target, MouseButton::Left, true),
+              (std::vector<Event>{Move(target), Raise(target),
+                                  Button(target, MouseButton::Left, true),
                                   Button(target, MouseButton::Left, false), Restore(target, 0),
                                   Sleep(target, 0), Move(home)}));
 
     desktop.clearEvents();
     DoubleClickAt(desktop, window, 137, 300);
-    ASSERT_EQ(desktop.events().size(), 11u);
-    EXPECT_EQ(desktop.events()[5], Sleep(target, 10));
+    ASSERT_EQ(desktop.events().size(), 10u);
+    EXPECT_EQ(desktop.events()[4], Sleep(target, 10));
     EXPECT_EQ(desktop.events().back(), Move(home));
 }
 
@@ -105,8 +105,8 @@ TEST_F(ClickTest, WithoutRestoreThePointerStaysOnTheTarget) {
     SynthesizeClick(desktop, window, 10, 20, false, false, false, 500);
     const Point target{210, 120};
     EXPECT_EQ(desktop.events(),
-              (std::vector<Event>{Button(home, MouseButton::Left, false), Move(target),
-                                  Raise(target), Button(target, MouseButton::Left, true),
+              (std::vector<Event>{Move(target), Raise(target),
+                                  Button(target, MouseButton::Left, true),
                                   Button(target, MouseButton::Left, false), Restore(target, 0)}));
     EXPECT_EQ(desktop.pointer(), target);
 }
@@ -114,8 +114,8 @@ TEST_F(ClickTest, WithoutRestoreThePointerStaysOnTheTarget) {
 TEST_F(ClickTest, AClickFollowsAWindowThatMoved) {
     desktop.moveWindow(window, -150, 25);
     ClickAt(desktop, window, 5, 6);
-    ASSERT_GE(desktop.events().size(), 2u);
-    EXPECT_EQ(desktop.events()[1], Move({55, 131}));
+    ASSERT_GE(desktop.events().size(), 1u);
+    EXPECT_EQ(desktop.events()[0], Move({55, 131}));
 }
 
 TEST_F(ClickTest, AGoneWindowGetsNothing) {
@@ -127,6 +127,35 @@ TEST_F(ClickTest, AGoneWindowGetsNothing) {
     EXPECT_TRUE(desktop.events().empty());
     EXPECT_EQ(desktop.pointer(), home);
     EXPECT_EQ(desktop.priority(), 7);
+}
+
+// An injected release cannot end the user's own press, so the click would be lost in it and
+// the pointer would jump for nothing: a held button means no click, and the caller hears so.
+TEST_F(ClickTest, AHeldButtonGetsNothing) {
+    struct Case {
+        const char* name;
+        bool swapped;
+        MouseButton hand;  // the physical button the user holds
+        bool right;        // the click asked for
+        bool sent;
+    };
+    for (const Case& c : {Case{"left held, left click", false, MouseButton::Left, false, false},
+                          Case{"right held, right click", false, MouseButton::Right, true, false},
+                          Case{"right held, left click", false, MouseButton::Right, false, true},
+                          Case{"swapped, right held, left click", true, MouseButton::Right,
+                               false, false},
+                          Case{"swapped, left held, left click", true, MouseButton::Left, false,
+                               true}}) {
+        SCOPED_TRACE(c.name);
+        desktop.setButtonsSwapped(c.swapped);
+        desktop.holdButton(c.hand, true);
+        desktop.clearEvents();
+        EXPECT_EQ(ClickAt(desktop, window, 20, 30, c.right), c.sent);
+        EXPECT_EQ(DoubleClickAt(desktop, window, 20, 30, c.right), c.sent);
+        EXPECT_EQ(desktop.events().empty(), !c.sent);
+        EXPECT_EQ(desktop.pointer(), home);
+        desktop.holdButton(c.hand, false);
+    }
 }
 
 // Events go wherever the pointer is, so a point that shows another window gets nothing.

@@ -13,12 +13,15 @@
 #include <memory>
 #include <optional>
 
+#include "play/click.h"
+#include "x11/pointer_mapping.h"
 #include "x11/test_window.h"
 
 namespace lexoran {
 namespace {
 
 using testing::PatternAt;
+using testing::PointerMapping;
 using testing::TestWindow;
 using testing::WaitFor;
 
@@ -303,7 +306,9 @@ TEST_F(X11DesktopTest, ButtonEventsLandOnTheWindowPointUnderThePointer) {
     EXPECT_EQ(desktop_->pointer(), before);
 }
 
-TEST_F(X11DesktopTest, SwappedButtonsAreReportedAndPhysicalStateFollowsTheMapping) {
+// A left-handed user swaps the buttons; programs still get their clicks as button 1, and so
+// must ours arrive, or every click of ours would be a right click.
+TEST_F(X11DesktopTest, WithSwappedButtonsClicksStillArriveAsThePrimaryButton) {
     // Over our own window: a right press on the bare root would open openbox's root menu,
     // which then holds the keyboard.
     TestWindow& window = open("swap probe");
@@ -311,29 +316,78 @@ TEST_F(X11DesktopTest, SwappedButtonsAreReportedAndPhysicalStateFollowsTheMappin
     ASSERT_TRUE(info);
     desktop_->movePointer({info->client.left + 10, info->client.top + 10});
 
-    unsigned char original[32];
-    const int n = XGetPointerMapping(display_, original, sizeof original);
-    ASSERT_GE(n, 3);
+    PointerMapping mapping(display_);
+    ASSERT_GE(mapping.count(), 3);
     EXPECT_FALSE(desktop_->buttonsSwapped());
-
-    unsigned char swapped[32];
-    std::copy(original, original + n, swapped);
-    std::swap(swapped[0], swapped[2]);
-    ASSERT_TRUE(
-        WaitFor([&] { return XSetPointerMapping(display_, swapped, n) == MappingSuccess; }));
-    XSync(display_, False);
+    ASSERT_TRUE(mapping.swap13());
     EXPECT_TRUE(desktop_->buttonsSwapped());
-    // Physical left held: the server calls it button 3, and we still say left is down.
-    desktop_->injectButton(MouseButton::Left, true);
-    EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
-    EXPECT_FALSE(desktop_->buttonPressed(MouseButton::Right));
-    desktop_->injectButton(MouseButton::Left, false);
-    EXPECT_FALSE(desktop_->buttonPressed(MouseButton::Left));
 
-    ASSERT_TRUE(
-        WaitFor([&] { return XSetPointerMapping(display_, original, n) == MappingSuccess; }));
-    XSync(display_, False);
-    EXPECT_FALSE(desktop_->buttonsSwapped());
+    struct Case {
+        MouseButton button;
+        unsigned xButton;  // what the window receives
+    };
+    for (const Case c : {Case{MouseButton::Left, Button1}, Case{MouseButton::Right, Button3}}) {
+        SCOPED_TRACE(c.xButton);
+        desktop_->injectButton(c.button, true);
+        EXPECT_TRUE(desktop_->buttonPressed(c.button));
+        EXPECT_FALSE(desktop_->buttonPressed(c.button == MouseButton::Left ? MouseButton::Right
+                                                                           : MouseButton::Left));
+        desktop_->injectButton(c.button, false);
+        EXPECT_FALSE(desktop_->buttonPressed(c.button));
+        auto press = NextEvent(display_, window.id(), ButtonPress);
+        ASSERT_TRUE(press);
+        EXPECT_EQ(press->xbutton.button, c.xButton);
+        auto release = NextEvent(display_, window.id(), ButtonRelease);
+        ASSERT_TRUE(release);
+        EXPECT_EQ(release->xbutton.button, c.xButton);
+    }
+
+    // A whole click through the click primitive, as the play cycle sends it.
+    const int dx = info->client.left - info->frame.left;
+    const int dy = info->client.top - info->frame.top;
+    ASSERT_TRUE(ClickAt(*desktop_, window.id(), dx + 40, dy + 50));
+    auto press = NextEvent(display_, window.id(), ButtonPress);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->xbutton.button, unsigned(Button1));
+    EXPECT_EQ(press->xbutton.x, 40);
+    EXPECT_EQ(press->xbutton.y, 50);
+}
+
+// A click while the user holds the button would be swallowed by the user's own press, and
+// each of its events would wait in vain for the button to change: none is sent.
+TEST_F(X11DesktopTest, AClickWhileThePrimaryButtonIsHeldSendsNothing) {
+    TestWindow& window = open("held probe");
+    auto info = settled(window);
+    ASSERT_TRUE(info);
+    const Point hand{info->client.left + 10, info->client.top + 10};
+    const int dx = info->client.left - info->frame.left;
+    const int dy = info->client.top - info->frame.top;
+
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "swapped" : "as made");
+        PointerMapping mapping(display_);
+        if (swapped) {
+            ASSERT_TRUE(mapping.swap13());
+        }
+        desktop_->movePointer(hand);
+        desktop_->injectButton(MouseButton::Left, true);  // the user's hand
+        ASSERT_TRUE(desktop_->buttonPressed(MouseButton::Left));
+        ASSERT_TRUE(NextEvent(display_, window.id(), ButtonPress));
+
+        EXPECT_FALSE(ClickAt(*desktop_, window.id(), dx + 100, dy + 100));
+        EXPECT_FALSE(DoubleClickAt(*desktop_, window.id(), dx + 100, dy + 100));
+        EXPECT_EQ(desktop_->pointer(), hand);
+        EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
+        XSync(display_, False);
+        XEvent event;
+        EXPECT_FALSE(XCheckWindowEvent(display_, window.id(), ButtonPressMask | ButtonReleaseMask,
+                                       &event))
+            << "an event of type " << event.type << " arrived";
+
+        desktop_->injectButton(MouseButton::Left, false);
+        EXPECT_FALSE(desktop_->buttonPressed(MouseButton::Left));
+        ASSERT_TRUE(NextEvent(display_, window.id(), ButtonRelease));
+    }
 }
 
 TEST_F(X11DesktopTest, KeysGoToTheFocusedWindow) {

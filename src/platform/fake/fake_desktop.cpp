@@ -108,8 +108,8 @@ void FakeDesktop::resizeWindow(WindowId id, int width, int height) {
     w.surface = std::move(grown);
 }
 
-void FakeDesktop::holdButton(MouseButton button, bool down) {
-    (button == MouseButton::Left ? leftHeld_ : rightHeld_) = down;
+void FakeDesktop::holdButton(MouseButton physical, bool down) {
+    (physical == MouseButton::Left ? leftHeld_ : rightHeld_) = down;
 }
 
 std::vector<WindowInfo> FakeDesktop::windows() {
@@ -163,7 +163,8 @@ void FakeDesktop::injectKey(Key key, bool down) {
 }
 
 bool FakeDesktop::buttonPressed(MouseButton button) {
-    return button == MouseButton::Left ? leftHeld_ : rightHeld_;
+    const bool physicalLeft = (button == MouseButton::Left) != swapped_;
+    return physicalLeft ? leftHeld_ : rightHeld_;
 }
 
 int FakeDesktop::raisePriority() {

@@ -50,7 +50,9 @@ public:
 
     void setTick(std::uint32_t ms) { tick_ = ms; }
     void advance(std::uint32_t ms) { tick_ += ms; }
-    void holdButton(MouseButton button, bool down);
+    // The user's hand on a physical button; with swapped buttons the physical right one is
+    // the primary (Left) button.
+    void holdButton(MouseButton physical, bool down);
     void setButtonsSwapped(bool swapped) { swapped_ = swapped; }
 
     const std::vector<Event>& events() const { return events_; }

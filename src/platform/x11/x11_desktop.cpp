@@ -235,7 +235,10 @@ public:
         if (lost_)
             return;
         ErrorTrap trap(display_);
-        XTestFakeButtonEvent(display_, physicalButton(button), down ? True : False, CurrentTime);
+        const int physical = physicalButtonFor(button);
+        if (physical == 0)
+            return;  // the mapping gives no physical button this meaning: nothing can arrive
+        XTestFakeButtonEvent(display_, unsigned(physical), down ? True : False, CurrentTime);
         XSync(display_, False);
         settle([&] { return buttonPressed(button) == down; });
     }
@@ -267,11 +270,8 @@ public:
         if (!XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &wx, &wy, &mask)) {
             return false;
         }
-        // The mask tells logical buttons; the physical one we are asked about is mapped first.
-        const int logical = logicalButton(physicalButton(button));
-        if (logical < 1 || logical > 5)
-            return false;
-        return (mask & (Button1Mask << (logical - 1))) != 0;
+        // The mask tells buttons after the mapping, which is what we are asked about.
+        return (mask & (button == MouseButton::Left ? Button1Mask : Button3Mask)) != 0;
     }
 
     bool buttonsSwapped() override {
@@ -337,12 +337,34 @@ private:
         static_cast<X11Desktop*>(self)->lost_ = true;
     }
 
-    static int physicalButton(MouseButton button) { return button == MouseButton::Left ? 1 : 3; }
+    // The server's pointer mapping turns physical button i into logical button map[i - 1]
+    // (0: disabled), and programs get the logical one. A left-handed user's mapping sends
+    // physical 1 to 3 and 3 to 1, so injecting physical 1 would arrive as a right click.
+    std::vector<unsigned char> pointerMapping() {
+        std::vector<unsigned char> map(256);
+        const int n = XGetPointerMapping(display_, map.data(), int(map.size()));
+        map.resize(std::size_t(std::clamp(n, 0, 256)));
+        return map;
+    }
 
     int logicalButton(int physical) {
-        unsigned char map[256];
-        const int n = XGetPointerMapping(display_, map, sizeof map);
-        return physical <= n ? map[physical - 1] : physical;
+        const auto map = pointerMapping();
+        return physical >= 1 && physical <= int(map.size()) ? map[std::size_t(physical - 1)]
+                                                            : physical;
+    }
+
+    // The physical button that arrives as `button`, or 0 when no button does. The lowest
+    // one wins where a mapping gives two buttons the same meaning.
+    int physicalButtonFor(MouseButton button) {
+        const unsigned char wanted = button == MouseButton::Left ? 1 : 3;
+        const auto map = pointerMapping();
+        if (map.empty())
+            return wanted;  // no answer from the server: the identity mapping
+        for (std::size_t i = 0; i < map.size(); ++i) {
+            if (map[i] == wanted)
+                return int(i + 1);
+        }
+        return 0;
     }
 
     // Client windows, the topmost first.

@@ -19,9 +19,10 @@ namespace lexoran {
 //   the two. A window without WM_CLASS has an empty windowClass.
 // - frame is the client window grown by the window manager's _NET_FRAME_EXTENTS (title bar and
 //   borders); without a window manager it equals client.
-// - Mouse buttons are the physical ones: injectButton(Left) is button 1 before the server's
-//   pointer mapping, and buttonPressed(Left) asks for that same physical button, so a user with
-//   swapped buttons sees what buttonsSwapped() says.
+// - Mouse buttons are the ones programs receive, after the server's pointer mapping:
+//   injectButton(Left) sends whichever physical button the mapping turns into button 1 (button 3
+//   for a left-handed user who swapped them), and buttonPressed(Left) asks whether button 1 is
+//   held, whichever hand holds it. buttonsSwapped() says whether physical 1 arrives as 3.
 //
 // One desktop is used from one thread at a time. It keeps its own connection to the server.
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot = nullptr,
