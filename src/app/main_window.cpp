@@ -49,7 +49,7 @@ constexpr std::array<ButtonPlace, 5> kButtons{{
     {kPlayHint, {185, 25}, {3173, 3174, 3175}, "PLAY HINT", "Play the selected word in the game"},
     {kToggleView, {144, 68}, {3176, 3177, 1378}, "COLLAPSE", "Switch between the full and the small window"},
     {kShowHint, {112, 26}, {185, 186, 187}, "SHOW HINT", "Select the next word and mark its tiles"},
-    {kAutoPlay, {41, 23}, {3179, 180, 181}, "AUTO PLAY", "Let Lexoran play the game by itself"},
+    {kAutoPlay, {41, 23}, {3179, 180, 181}, "AUTO PLAY", "Let Lexoran play the game by itself; press again, or the Pause key, to stop"},
     {kScanSolve, {76, 61}, {182, 183, 184}, "SCAN + SOLVE", "Read the board off the game and list its words"},
 }};
 constexpr std::array<int, 3> kExpandPictures{188, 189, 190};

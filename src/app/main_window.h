@@ -21,6 +21,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QSoundEffect;
+class QTimer;
 
 namespace lexoran {
 class Desktop;
@@ -181,6 +182,7 @@ private:
     StatusBarTicker* ticker_ = nullptr;
     bool dictionarySaved_ = false;  // the editor wrote the word list
     quint64 lastPressStamp_ = 0;
+    QTimer* stopKeyPoll_ = nullptr;  // looks for the stop key while auto-play runs
 };
 
 }  // namespace lexoran::app

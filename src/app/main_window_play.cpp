@@ -1,5 +1,7 @@
 // The main window as the play cycle's host: its timers, the found-words list, the status line,
 // the board's cells and the AUTO PLAY button.
+#include <QTimer>
+
 #include "app/main_window.h"
 #include "app/show_status.h"
 #include "play/play_cycle.h"
@@ -7,6 +9,11 @@
 #include "ui/word_list_box.h"
 
 namespace lexoran::app {
+
+namespace {
+// How often auto-play looks for the stop key: far quicker than a column of clicks.
+constexpr int kStopKeyPollMs = 20;
+}  // namespace
 
 bool CDictionaryDlg::playing() const { return cycle_ && cycle_->playing(); }
 
@@ -30,7 +37,24 @@ void CDictionaryDlg::SelectIndex(int index) { foundWords_->selectQuietly(index);
 
 void CDictionaryDlg::ShowStatus(const std::string& text) { SetStatusText(ui::FromAnsi(text)); }
 
-void CDictionaryDlg::RefreshLayout(bool) { RefreshLayout(); }
+void CDictionaryDlg::RefreshLayout(bool nowPlaying) {
+    // The stop key belongs to us only while auto-play runs; otherwise the desktop keeps it.
+    desktop_->armStopKey(nowPlaying);
+    if (stopKeyPoll_ == nullptr) {
+        stopKeyPoll_ = new QTimer(this);
+        stopKeyPoll_->setInterval(kStopKeyPollMs);
+        connect(stopKeyPoll_, &QTimer::timeout, this, [this] {
+            // The same end as pressing STOP AUTOPLAY. Clicks stopped at the key already: the
+            // desktop refuses every click once it has been pressed.
+            if (playing() && desktop_->stopKeyPressed()) cycle_->ToggleAutoPlay();
+        });
+    }
+    if (nowPlaying)
+        stopKeyPoll_->start();
+    else
+        stopKeyPoll_->stop();
+    RefreshLayout();
+}
 
 bool CDictionaryDlg::LoaderCancelPending() { return CancelPending(loadControl_); }
 

@@ -77,6 +77,15 @@ public:
     virtual bool buttonPressed(MouseButton button) = 0;
     virtual bool buttonsSwapped() = 0;
 
+    // The stop key (Pause), which the user presses to stop what we do to other programs.
+    // While it is armed it belongs to us, whichever window has the focus, so it is armed only
+    // while we play. armStopKey(true) answers whether the key is ours (another program may
+    // hold it); stopKeyPressed() answers whether it was pressed since it was armed, and goes
+    // on answering so until the key is disarmed. A desktop without such a key never reports a
+    // press.
+    virtual bool armStopKey(bool on) { return !on; }
+    virtual bool stopKeyPressed() { return false; }
+
     // Process priority, best effort: raisePriority returns what restorePriority needs.
     virtual int raisePriority() = 0;
     virtual void restorePriority(int previous) = 0;

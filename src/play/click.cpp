@@ -22,6 +22,9 @@ bool SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool right
     // user works in beside the game) would get them: then nothing is sent.
     if (desktop.windowAt(*target) != window)
         return false;
+    // The user asked us to stop: not one more click, even in the middle of a word.
+    if (desktop.stopKeyPressed())
+        return false;
     const MouseButton button = rightButton ? MouseButton::Right : MouseButton::Left;
     // A button the user holds cannot be let go from here: on X11 an injected release does not
     // end a press of the user's own hand, so our press and release would be swallowed by it

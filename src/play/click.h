@@ -15,7 +15,8 @@ std::optional<Point> WindowPointToScreen(Desktop& desktop, WindowId window, Poin
 // and, with `restorePointer`, puts the pointer back after `restoreDelayMs`. True when the click
 // was sent. Nothing at all is sent, and the pointer stays, when the window no longer exists,
 // when another window covers the point (the click would land in that other program) or when
-// the user holds the button down (the click would be lost in the user's own press).
+// the user holds the button down (the click would be lost in the user's own press), and once
+// the user has pressed the stop key (Desktop::stopKeyPressed).
 bool SynthesizeClick(Desktop& desktop, WindowId window, int x, int y, bool rightButton,
                      bool restorePointer, bool doubleClick, int restoreDelayMs);
 

@@ -158,6 +158,24 @@ TEST_F(ClickTest, AHeldButtonGetsNothing) {
     }
 }
 
+// The user's stop key ends our clicking there and then, also halfway through a word.
+TEST_F(ClickTest, AfterTheStopKeyNoClickIsSentUntilItIsDisarmed) {
+    desktop.pressStopKey();  // not armed: the key is not ours and means nothing to us
+    EXPECT_TRUE(ClickAt(desktop, window, 20, 30));
+
+    ASSERT_TRUE(desktop.armStopKey(true));
+    EXPECT_TRUE(ClickAt(desktop, window, 20, 30));
+    desktop.pressStopKey();
+    desktop.clearEvents();
+    EXPECT_FALSE(ClickAt(desktop, window, 20, 30));
+    EXPECT_FALSE(DoubleClickAt(desktop, window, 20, 30));
+    EXPECT_TRUE(desktop.events().empty());
+    EXPECT_EQ(desktop.pointer(), home);
+
+    desktop.armStopKey(false);
+    EXPECT_TRUE(ClickAt(desktop, window, 20, 30));
+}
+
 // Events go wherever the pointer is, so a point that shows another window gets nothing.
 TEST_F(ClickTest, APointThatShowsAnotherWindowGetsNothing) {
     struct Case {

@@ -55,6 +55,10 @@ public:
     void holdButton(MouseButton physical, bool down);
     void setButtonsSwapped(bool swapped) { swapped_ = swapped; }
 
+    // The user presses the stop key: it counts only while it is armed.
+    void pressStopKey() { stopPressed_ = stopArmed_; }
+    bool stopKeyArmed() const { return stopArmed_; }
+
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     int captureCount() const { return captures_; }
@@ -73,6 +77,12 @@ public:
     void injectKey(Key key, bool down) override;
     bool buttonPressed(MouseButton button) override;
     bool buttonsSwapped() override { return swapped_; }
+    bool armStopKey(bool on) override {
+        stopArmed_ = on;
+        stopPressed_ = false;
+        return true;
+    }
+    bool stopKeyPressed() override { return stopPressed_; }
     int raisePriority() override;
     void restorePriority(int previous) override;
     std::uint32_t tickCount() override { return tick_; }
@@ -90,6 +100,8 @@ private:
     bool leftHeld_ = false;
     bool rightHeld_ = false;
     bool swapped_ = false;
+    bool stopArmed_ = false;
+    bool stopPressed_ = false;
     int priority_ = 0;
     std::uint32_t tick_ = 1'000'000;
     int captures_ = 0;

@@ -17,6 +17,7 @@
 
 #include "platform/x11/x11_capture.h"
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_stop_key.h"
 
 namespace lexoran {
 
@@ -79,7 +80,8 @@ public:
           root_(DefaultRootWindow(display)),
           screenWidth_(DisplayWidth(display, DefaultScreen(display))),
           screenHeight_(DisplayHeight(display, DefaultScreen(display))),
-          grabber_(display, sharedMemory) {
+          grabber_(display, sharedMemory),
+          stopKey_(DisplayString(display)) {
         const char* names[] = {"_NET_CLIENT_LIST_STACKING",
                                "_NET_WM_NAME",
                                "UTF8_STRING",
@@ -280,6 +282,9 @@ public:
         ErrorTrap trap(display_);
         return logicalButton(1) == 3;
     }
+
+    bool armStopKey(bool on) override { return stopKey_.arm(on); }
+    bool stopKeyPressed() override { return stopKey_.pressed(); }
 
     // Linux keeps the nice value per thread, and these calls act on the calling one, which is
     // the thread that sends the clicks. Lowering the nice value needs privileges that a user
@@ -580,6 +585,7 @@ private:
     int screenWidth_;
     int screenHeight_;
     x11::ScreenGrabber grabber_;
+    x11::StopKey stopKey_;
     bool lost_ = false;
     Atom clientList_, netWmName_, utf8String_, netWmState_, netWmStateHidden_, wmState_,
         netActiveWindow_, netFrameExtents_, compoundText_;

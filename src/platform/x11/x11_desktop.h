@@ -23,6 +23,8 @@ namespace lexoran {
 //   injectButton(Left) sends whichever physical button the mapping turns into button 1 (button 3
 //   for a left-handed user who swapped them), and buttonPressed(Left) asks whether button 1 is
 //   held, whichever hand holds it. buttonsSwapped() says whether physical 1 arrives as 3.
+// - The stop key is Pause, grabbed from the root window on a connection of its own while
+//   armed (platform/x11/x11_stop_key.h).
 //
 // One desktop is used from one thread at a time. It keeps its own connection to the server.
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot = nullptr,

@@ -1,0 +1,53 @@
+// The stop key in the main window: taken while auto-play runs, and pressing it ends auto-play
+// as STOP AUTOPLAY does.
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "app/ids.h"
+#include "gui/main_window_fixture.h"
+#include "ui/picture_button.h"
+#include "unit/replay_screen.h"
+
+namespace lexoran::test {
+namespace {
+
+using app::CDictionaryDlg;
+
+TEST(MainWindowStopKey, IsHeldOnlyWhilePlayingAndStopsAutoPlayLikeTheButton) {
+    auto owned = std::make_unique<FakeDesktop>();
+    FakeDesktop& desktop = *owned;
+    const auto screen = replay::LoadScreen("board");
+    ASSERT_TRUE(screen.has_value());
+    replay::AddScreenWindow(desktop, *screen);
+    MainWindowFixture f;
+    QSettings(f.settingsPath(), QSettings::IniFormat)
+        .setValue("DictPath", "/usr/share/dict/american-english-insane");
+    CDictionaryDlg& w = f.start(std::move(owned));
+    f.waitForLoad();
+    w.show();
+    EXPECT_FALSE(desktop.stopKeyArmed());
+
+    ui::PictureButton* autoPlay = w.button(app::kAutoPlay);
+    EXPECT_TRUE(autoPlay->toolTip().contains("Pause")) << autoPlay->toolTip().toStdString();
+    QTest::mouseClick(autoPlay, Qt::LeftButton);
+    ASSERT_TRUE(w.playing());
+    EXPECT_TRUE(desktop.stopKeyArmed());
+
+    desktop.pressStopKey();
+    EXPECT_TRUE(WaitFor([&] { return !w.playing(); }, 2000));
+    EXPECT_EQ(autoPlay->text(), QStringLiteral("AUTO PLAY"));
+    EXPECT_FALSE(w.timers().IsArmed(app::kTimerPlay));
+    EXPECT_FALSE(w.timers().IsArmed(app::kTimerColumn));
+    EXPECT_FALSE(desktop.stopKeyArmed());
+
+    // Played again, then stopped with the button: the key is given back all the same.
+    QTest::mouseClick(autoPlay, Qt::LeftButton);
+    ASSERT_TRUE(w.playing());
+    EXPECT_TRUE(desktop.stopKeyArmed());
+    QTest::mouseClick(autoPlay, Qt::LeftButton);
+    EXPECT_FALSE(w.playing());
+    EXPECT_FALSE(desktop.stopKeyArmed());
+}
+
+}  // namespace
+}  // namespace lexoran::test
