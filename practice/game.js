@@ -34,8 +34,10 @@ function readSettings() {
 
 const settings = readSettings();
 
+// `t`: milliseconds since the page opened, when it happened (a click gives its own time).
 function log(event, fields) {
-  console.log(PREFIX + JSON.stringify(Object.assign({event: event}, fields || {})));
+  const line = Object.assign({event: event, t: Math.round(performance.now())}, fields || {});
+  console.log(PREFIX + JSON.stringify(line));
 }
 
 // A small seeded generator, so that a test sees the same boards for the same seed.
@@ -441,7 +443,8 @@ function canvasPoint(e) {
 function onClick(e, double) {
   const [x, y] = canvasPoint(e);
   const target = targetAt(x, y);
-  log(double ? 'dblclick' : 'click', {x: Math.round(e.pageX), y: Math.round(e.pageY),
+  log(double ? 'dblclick' : 'click', {t: Math.round(e.timeStamp),
+                                       x: Math.round(e.pageX), y: Math.round(e.pageY),
                                        dx: x - OX, dy: y - OY, target: target,
                                        screen: game.screen});
   if (target === 'newgame') {

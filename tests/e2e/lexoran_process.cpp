@@ -1,5 +1,6 @@
 #include "e2e/lexoran_process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,18 +50,65 @@ bool LexoranProcess::start(const std::vector<std::string>& settings, Point at, s
         geometry += '+';
         geometry += std::to_string(coordinate);
     }
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        if (whyNot) *whyNot = "no pipe";
+        return false;
+    }
     pid_ = fork();
     if (pid_ < 0) {
+        close(fds[0]);
+        close(fds[1]);
         if (whyNot) *whyNot = "fork failed";
         return false;
     }
     if (pid_ == 0) {
         setpgid(0, 0);
         setenv("XDG_CONFIG_HOME", configDir_.c_str(), 1);
-        execl(program.c_str(), program.c_str(), "-qwindowgeometry", geometry.c_str(), nullptr);
+        dup2(fds[1], STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "-qwindowgeometry", geometry.c_str(),
+              "--print-status", nullptr);
         _exit(127);
     }
+    close(fds[1]);
+    reader_ = std::thread([this, fd = fds[0]] { readStatus(fd); });
     return true;
+}
+
+void LexoranProcess::readStatus(int fd) {
+    std::string pending;
+    char buffer[1024];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        pending.append(buffer, std::size_t(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            std::lock_guard lock(mutex_);
+            status_.push_back(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    close(fd);
+}
+
+std::vector<std::string> LexoranProcess::statusLines() const {
+    std::lock_guard lock(mutex_);
+    return status_;
+}
+
+std::optional<std::size_t> LexoranProcess::waitForStatus(const std::string& text, int timeoutMs,
+                                                         std::size_t from) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    do {
+        {
+            std::lock_guard lock(mutex_);
+            for (std::size_t i = from; i < status_.size(); ++i) {
+                if (status_[i].find(text) != std::string::npos) return i;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < deadline);
+    return std::nullopt;
 }
 
 bool LexoranProcess::running() {
@@ -85,6 +133,8 @@ void LexoranProcess::stop() {
         waitpid(pid_, &status, 0);
         pid_ = 0;
     }
+    // The pipe closes with the program, which ends the reader.
+    if (reader_.joinable()) reader_.join();
     if (!configDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(configDir_, ignored);

@@ -2,8 +2,10 @@
 
 #include <sys/types.h>
 
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/cximage.h"
@@ -13,7 +15,8 @@
 namespace lexoran::e2e {
 
 // The real lexoran program, started for one test with a settings file of its own (a fresh
-// config folder) at a given place on the screen, and ended with the test.
+// config folder) at a given place on the screen, and ended with the test. Its status lines
+// (it runs with --print-status) are collected as they come.
 class LexoranProcess {
 public:
     LexoranProcess();
@@ -34,9 +37,21 @@ public:
                                         int timeoutMs = 15000);
     const std::string& configDir() const { return configDir_; }
 
+    // Every status line shown so far, in order.
+    std::vector<std::string> statusLines() const;
+    // Waits (bounded) until a status line from number `from` on contains the text; the number
+    // of that line, or nullopt.
+    std::optional<std::size_t> waitForStatus(const std::string& text, int timeoutMs,
+                                             std::size_t from = 0) const;
+
 private:
+    void readStatus(int fd);
+
     pid_t pid_ = 0;
     std::string configDir_;
+    std::thread reader_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> status_;
 };
 
 // One of the pictures we carry, read from the source tree.
