@@ -96,6 +96,23 @@ inline std::string Listing(const Events& events) {
     return out;
 }
 
+// Every click lands on a tile, the submit point or a button the page shows, with two
+// exceptions that the game's own timing makes: clicks of a word on their way when the time ran
+// out land on the time-up screen, and the rest of the submit double-click lands on whatever
+// screen the submitted word brought up (the blocked one).
+inline void ExpectEveryClickLands(const Events& all) {
+    double timeUp = -1, submitted = -1;
+    for (const auto& e : all) {
+        if (e.kind() == "gameover") timeUp = e.t();
+        if (e.kind() == "submit") submitted = e.t();
+        if (!e.isClick() || e.text("target") != "none") continue;
+        const bool lateWord = e.text("screen") == "timeup" && timeUp >= 0 && e.t() - timeUp < 500;
+        const bool restOfSubmit = e.text("dx") == "137" && e.text("dy") == "-5" && submitted >= 0 &&
+                                  e.t() - submitted < 500;
+        EXPECT_TRUE(lateWord || restOfSubmit) << "a click landed on nothing the page knows: " << e.json();
+    }
+}
+
 // Polls `done` every 50 ms for at most `timeoutMs`.
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -238,19 +238,6 @@ std::function<bool(const PageEvent&)> Screen(const std::string& name) {
     return [name](const PageEvent& e) { return e.isScreen(name); };
 }
 
-// Every click lands on a tile, the submit point or a button the page shows. One exception:
-// a word whose clicks were on their way when the time ran out lands on the time-up screen.
-void ExpectEveryClickLands(const Events& all) {
-    double timeUp = -1;
-    for (const auto& e : all) {
-        if (e.kind() == "gameover") timeUp = e.t();
-        if (!e.isClick() || e.text("target") != "none") continue;
-        const bool lateWord =
-            e.text("screen") == "timeup" && timeUp >= 0 && e.t() - timeUp < 500;
-        EXPECT_TRUE(lateWord) << "a click landed on nothing the page knows: " << e.json();
-    }
-}
-
 TEST_F(Games, AShortGameRunsOutThenOkAndPlayAgainArePressedAndPlayGoesOn) {
     ASSERT_NO_FATAL_FAILURE(
         open(std::string("start=game&round=8&bonusEvery=0&pairs=0&seed=5&board=") + kBoard));
