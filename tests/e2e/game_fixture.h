@@ -89,6 +89,30 @@ inline Events After(const Events& events, const std::function<bool(const PageEve
     return {};
 }
 
+// The events of the page from number `from` on.
+inline Events From(const Events& all, std::size_t from) {
+    return from >= all.size() ? Events() : Events(all.begin() + std::ptrdiff_t(from), all.end());
+}
+
+// The index of the first event from `from` on that `pick` picks, or nullopt.
+inline std::optional<std::size_t> IndexOf(const Events& all, const std::function<bool(const PageEvent&)>& pick,
+                                   std::size_t from = 0) {
+    for (std::size_t i = from; i < all.size(); ++i) {
+        if (pick(all[i])) return i;
+    }
+    return std::nullopt;
+}
+
+inline std::function<bool(const PageEvent&)> Kind(const std::string& kind) {
+    return [kind](const PageEvent& e) { return e.kind() == kind; };
+}
+inline std::function<bool(const PageEvent&)> ClickOn(const std::string& target) {
+    return [target](const PageEvent& e) { return e.kind() == "click" && e.text("target") == target; };
+}
+inline std::function<bool(const PageEvent&)> Screen(const std::string& name) {
+    return [name](const PageEvent& e) { return e.isScreen(name); };
+}
+
 // Every event as one line each, for a failure message.
 inline std::string Listing(const Events& events) {
     std::string out;

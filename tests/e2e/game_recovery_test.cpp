@@ -20,11 +20,6 @@ namespace {
 constexpr const char* kBoard = "SCARE/PLOTS/BRINE/GAMED";
 const std::string kLongGame = std::string("start=game&round=600&pairs=0&seed=5&board=") + kBoard;
 
-// The events of the page from number `from` on.
-Events From(const Events& all, std::size_t from) {
-    return from >= all.size() ? Events() : Events(all.begin() + std::ptrdiff_t(from), all.end());
-}
-
 // A window of another program that shows a picture, undecorated, at a place on the screen,
 // and records the button presses it gets.
 class PictureWindow {
@@ -148,7 +143,6 @@ TEST_F(GameRecovery, ABlockedGameIsStuckOnTheFourthUnchangedStepThenNewGameAndLe
         return !Matching(second, IsCountedWordEvent).empty();
     };
     const bool done = waitForEvents(newGameWithAWord, 60000);
-    press(button::kStopAutoPlay);
     const Events all = events();
     const std::vector<std::string> status = lexoran_.statusLines();
     ASSERT_TRUE(done) << "no word was counted in a new game:\n"
@@ -201,7 +195,6 @@ TEST_F(GameRecovery, HoldingTheMouseButtonPausesPlayAndLettingGoResumesIt) {
     EXPECT_EQ(statusHeld, statusBefore) << "a step ran while the button was held";
     const std::size_t counted = countedWords();
     EXPECT_TRUE(waitForCountedWords(counted + 1, 10000)) << "play did not resume:\n" << Listing(events());
-    press(button::kStopAutoPlay);
 }
 
 TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
@@ -241,7 +234,6 @@ TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
 
     const std::size_t counted = countedWords();
     EXPECT_TRUE(waitForCountedWords(counted + 1, 15000)) << "play did not resume:\n" << Listing(events());
-    press(button::kStopAutoPlay);
 }
 
 TEST_F(GameRecovery, ClosingTheBrowserMidGameClicksNothingThenANewGameWindowIsFoundAndPlayed) {
@@ -267,7 +259,6 @@ TEST_F(GameRecovery, ClosingTheBrowserMidGameClicksNothingThenANewGameWindowIsFo
     ASSERT_TRUE(second.openGame(*desktop_, kLongGame, &whyNot)) << whyNot;
     const bool played = WaitUntil(
         [&] { return !Matching(Parsed(second.events()), IsCountedWordEvent).empty(); }, 20000);
-    press(button::kStopAutoPlay);
     EXPECT_TRUE(played) << "the new game window was not played:\n" << Listing(Parsed(second.events()));
     EXPECT_TRUE(lexoran_.running());
 }

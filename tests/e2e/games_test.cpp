@@ -158,9 +158,6 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
                submitsWanted;
     };
     const bool done = waitForEvents(submitted, speed == 3 ? 30000 : 20000);
-    press(button::kStopAutoPlay);
-    EXPECT_TRUE(lexoran_.waitForPicture(*desktop_, window_, button::kAutoPlay, 5000))
-        << "STOP AUTOPLAY did not bring AUTO PLAY back";
     const Events all = events();
     ASSERT_TRUE(done) << "fewer than " << submitsWanted << " words were submitted:\n" << Listing(all);
     EXPECT_GE(Matching(all, IsCountedWordEvent).size(), speed == 1 ? 1u : 2u) << Listing(all);
@@ -214,29 +211,22 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
             last = submitClick ? -1 : e.t();
         }
     }
+    if (speed >= 2) {
+        // STOP AUTOPLAY between two steps, while nothing is clicked: right after a submit.
+        const std::size_t seen = all.size();
+        ASSERT_TRUE(waitForEvents([&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
+                                  10000));
+        press(button::kStopAutoPlay);
+        EXPECT_TRUE(lexoran_.waitForPicture(*desktop_, window_, button::kAutoPlay, 5000))
+            << "STOP AUTOPLAY did not bring AUTO PLAY back";
+        const std::size_t stopped = events().size();
+        std::this_thread::sleep_for(std::chrono::seconds(3));  // longer than a step's interval
+        EXPECT_TRUE(Matching(From(events(), stopped), IsClickEvent).empty()) << Listing(events());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, AutoPlay, ::testing::Values(1, 2, 3),
                          [](const auto& info) { return "Speed" + std::to_string(info.param); });
-
-// The index of the first event from `from` on that `pick` picks, or nullopt.
-std::optional<std::size_t> IndexOf(const Events& all, const std::function<bool(const PageEvent&)>& pick,
-                                   std::size_t from = 0) {
-    for (std::size_t i = from; i < all.size(); ++i) {
-        if (pick(all[i])) return i;
-    }
-    return std::nullopt;
-}
-
-std::function<bool(const PageEvent&)> Kind(const std::string& kind) {
-    return [kind](const PageEvent& e) { return e.kind() == kind; };
-}
-std::function<bool(const PageEvent&)> ClickOn(const std::string& target) {
-    return [target](const PageEvent& e) { return e.kind() == "click" && e.text("target") == target; };
-}
-std::function<bool(const PageEvent&)> Screen(const std::string& name) {
-    return [name](const PageEvent& e) { return e.isScreen(name); };
-}
 
 TEST_F(Games, AShortGameRunsOutThenOkAndPlayAgainArePressedAndPlayGoesOn) {
     ASSERT_NO_FATAL_FAILURE(
@@ -250,7 +240,6 @@ TEST_F(Games, AShortGameRunsOutThenOkAndPlayAgainArePressedAndPlayGoesOn) {
         return second && IndexOf(all, IsCountedWordEvent, *second).has_value();
     };
     const bool done = waitForEvents(countedInGameTwo, 45000);
-    press(button::kStopAutoPlay);
     const Events all = events();
     ASSERT_TRUE(done) << "no word was counted in a second game:\n" << Listing(all);
 
@@ -298,7 +287,6 @@ TEST_F(Games, ABonusRoundIsPlayedBoxByBoxOnSuccessiveStepsUntilThePrize) {
                }).has_value();
     };
     const bool done = waitForEvents(nextGame, 45000);
-    press(button::kStopAutoPlay);
     const Events all = events();
     ASSERT_TRUE(done) << "no second game after the bonus round:\n" << Listing(all);
     const auto bonus = IndexOf(all, Kind("bonus"));
