@@ -99,6 +99,9 @@ protected:
         ASSERT_NE(display_, nullptr);
     }
     void TearDown() override {
+        // A test that failed while holding the button must not leave it held for the next.
+        if (desktop_ && desktop_->buttonPressed(MouseButton::Left))
+            desktop_->injectButton(MouseButton::Left, false);
         windows_.clear();
         if (display_) XCloseDisplay(display_);
     }
@@ -180,10 +183,15 @@ TEST_F(GameRecovery, HoldingTheMouseButtonPausesPlayAndLettingGoResumesIt) {
     press(button::kAutoPlay);
     ASSERT_TRUE(waitForCountedWords(1, 15000)) << Listing(events());
 
-    // The user holds the button down on the bare desktop, away from both windows.
+    // The user holds the button down on the bare desktop, away from both windows, between two
+    // steps: right after a submit. (Pressed in the middle of lexoran's own click, the same
+    // injected button would be let go by that click's release.)
+    const std::size_t seen = events().size();
+    ASSERT_TRUE(waitForEvents([&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
+                              10000));
     desktop_->movePointer({1300, 900});
     desktop_->injectButton(MouseButton::Left, true);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // a step under way ends
+    EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
     const std::size_t eventsBefore = events().size();
     const std::size_t statusBefore = lexoran_.statusLines().size();
     std::this_thread::sleep_for(std::chrono::seconds(5));  // two and a half steps at speed 2
