@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #ifdef __GLIBC__
 #include <malloc.h>
+
+#include <cstdio>
 #endif
 
 #include "app/show_status.h"
@@ -236,7 +238,11 @@ void CDictionaryDlg::Start() {
     const QString domain = env_.settingsStore->text(QStringLiteral("Sites/GameDomain"),
                                                     QString::fromLatin1(kDefaultSiteDomainSuffix));
     PlayHost& host = *this;
-    cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *pictures_, board_, store_,
+    userPictures_ = std::make_unique<UserPictures>(
+        UserPicturesFolder(settings_.PicturesFolder), *pictures_, [](const std::string& line) {
+            std::fprintf(stderr, "lexoran: %s\n", line.c_str());
+        });
+    cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *userPictures_, board_, store_,
                                          domain.toStdString());
     applyPlaySettings();
 

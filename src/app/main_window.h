@@ -13,6 +13,7 @@
 #include "app/tray_dialog.h"
 #include "board/board.h"
 #include "board/grid_entry.h"
+#include "board/picture_source.h"
 #include "play/play_host.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -165,6 +166,7 @@ private:
     TimerBank timers_;
 
     std::unique_ptr<ui::ResourcePictures> pictures_;
+    std::unique_ptr<UserPictures> userPictures_;  // the user's folder over pictures_
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<PlayCycle> cycle_;
 

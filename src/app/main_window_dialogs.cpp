@@ -18,6 +18,7 @@ void CDictionaryDlg::OnProgramOptions() {
     // A new play speed counts from the next step of a running auto-play.
     applyOnTop();
     if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
+    if (userPictures_) userPictures_->setFolder(UserPicturesFolder(settings_.PicturesFolder));
     applyPlaySettings();
     playCycle().UpdateHintPoll();
 }

@@ -1,6 +1,7 @@
 #include "app/options_dialog.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QUrl>
 
 #include "editor/dialog_grid.h"
+#include "board/picture_source.h"
 #include "editor/edit_dictionary.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
@@ -81,7 +83,7 @@ CProgramOptions::~CProgramOptions() = default;
 
 void CProgramOptions::buildControls() {
     const editor::DialogGrid grid(font());
-    setFixedSize(grid.size(212, 182));
+    setFixedSize(grid.size(212, 213));
     const auto group = [&](const QString& title, QRect where) {
         auto* box = new QGroupBox(title, this);
         box->setGeometry(where);
@@ -140,9 +142,22 @@ void CProgramOptions::buildControls() {
     chooseDict_ = MakePictureButton(dictionary, 194, grid.rect(182, 108, 0, 0).topLeft(),
                                     tr("Choose a word list file"));
 
-    QGroupBox* speed = group(tr("Play S&peed"), grid.rect(10, 128, 192, 28));
-    auto* fast = Place(new QLabel(tr("fast"), speed), grid.rect(17, 137, 14, 8), this);
-    speed_ = Place(new QSlider(Qt::Horizontal, speed), grid.rect(33, 137, 140, 14), this);
+    QGroupBox* pictures = group(tr("Game Pict&ures"), grid.rect(10, 128, 192, 28));
+    picturesFolder_ = Place(new QLineEdit(pictures), grid.rect(16, 139, 158, 12), this);
+    picturesFolder_->setToolTip(
+        tr("A folder of your own game pictures (168.bmp, the letter strips ...), made with\n"
+           "lexoran-cli grab and learn-letters. A picture there is used instead of the\n"
+           "built-in one of the same number. Empty: %1")
+            .arg(QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))));
+    picturesFolder_->setAccessibleName(tr("Picture folder"));
+    picturesFolder_->setPlaceholderText(tr("default: %1").arg(QFile::decodeName(
+        QByteArray::fromStdString(DefaultUserPicturesFolder()))));
+    choosePictures_ = MakePictureButton(pictures, 194, grid.rect(182, 139, 0, 0).topLeft(),
+                                        tr("Browse for a picture folder"));
+
+    QGroupBox* speed = group(tr("Play S&peed"), grid.rect(10, 159, 192, 28));
+    auto* fast = Place(new QLabel(tr("fast"), speed), grid.rect(17, 168, 14, 8), this);
+    speed_ = Place(new QSlider(Qt::Horizontal, speed), grid.rect(33, 168, 140, 14), this);
     speed_->setRange(1, 10);
     speed_->setSingleStep(1);
     speed_->setPageStep(1);
@@ -159,7 +174,7 @@ void CProgramOptions::buildControls() {
                      wanted - r.height() - (wanted - r.height()) / 2);
         speed_->setGeometry(r);
     }
-    auto* slow = Place(new QLabel(tr("slow"), speed), grid.rect(173, 137, 14, 8), this);
+    auto* slow = Place(new QLabel(tr("slow"), speed), grid.rect(173, 168, 14, 8), this);
     // The end labels sit level with the slider's groove.
     for (QLabel* label : {fast, slow}) {
         QRect r = label->geometry();
@@ -168,9 +183,9 @@ void CProgramOptions::buildControls() {
     }
     slow->move(std::max(slow->x(), speed_->geometry().right() + 4), slow->y());
 
-    ok_ = Place(new QPushButton(tr("OK"), this), grid.rect(17, 159, 56, 15), this);
-    cancel_ = Place(new QPushButton(tr("Cancel"), this), grid.rect(77, 159, 56, 15), this);
-    default_ = Place(new QPushButton(tr("&Default"), this), grid.rect(137, 159, 56, 15), this);
+    ok_ = Place(new QPushButton(tr("OK"), this), grid.rect(17, 190, 56, 15), this);
+    cancel_ = Place(new QPushButton(tr("Cancel"), this), grid.rect(77, 190, 56, 15), this);
+    default_ = Place(new QPushButton(tr("&Default"), this), grid.rect(137, 190, 56, 15), this);
     ok_->setDefault(true);
     default_->setToolTip(tr("Put the default settings back in the dialog"));
 
@@ -178,7 +193,8 @@ void CProgramOptions::buildControls() {
     QWidget* order[] = {onTop_,     hint_,         minimizeTray_, playAgain_,
                         playTime_,  newGameStuck_, playStartup_,  soundPath_,
                         playSound_, chooseSound_,  dictPath_,     chooseDict_,
-                        speed_,     ok_,           cancel_,       default_};
+                        picturesFolder_, choosePictures_, speed_, ok_,
+                        cancel_,    default_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
@@ -187,6 +203,8 @@ void CProgramOptions::buildControls() {
     connect(playSound_, &QAbstractButton::clicked, this, &CProgramOptions::PlaySound);
     connect(chooseSound_, &QAbstractButton::clicked, this, &CProgramOptions::ChooseSoundFile);
     connect(chooseDict_, &QAbstractButton::clicked, this, &CProgramOptions::ChooseDictionaryFile);
+    connect(choosePictures_, &QAbstractButton::clicked, this,
+            &CProgramOptions::ChoosePicturesFolder);
 }
 
 void CProgramOptions::showSettings() {
@@ -198,6 +216,7 @@ void CProgramOptions::showSettings() {
     minimizeTray_->setChecked(settings_.MinimizeTray);
     soundPath_->setText(PathText(settings_.SoundPath));
     dictPath_->setText(PathText(settings_.DictPath));
+    picturesFolder_->setText(PathText(settings_.PicturesFolder));
     speed_->setValue(settings_.PlaySpeed);
     // A stored index outside the list leaves it without a selection.
     const bool listed = settings_.ComboSel >= 0 && settings_.ComboSel < playTime_->count();
@@ -238,6 +257,10 @@ QWidget* CProgramOptions::control(int id) const {
             return default_;
         case kOptionsMinimizeTray:
             return minimizeTray_;
+        case kOptionsPicturesFolder:
+            return picturesFolder_;
+        case kOptionsChoosePictures:
+            return choosePictures_;
         default:
             return nullptr;
     }
@@ -257,6 +280,7 @@ void CProgramOptions::RestoreDefaults() {
     playTime_->setCurrentIndex(kDefaultComboSel);
     dictPath_->setText(PathText(defaults_.dictPath));
     soundPath_->setText(PathText(defaults_.soundPath));
+    picturesFolder_->clear();
 }
 
 void CProgramOptions::PlaySound() {
@@ -288,9 +312,26 @@ void CProgramOptions::ChooseDictionaryFile() {
         dictPath_->setText(chosen);
 }
 
+void CProgramOptions::ChoosePicturesFolder() {
+    if (!chooseFolder_)
+        return;
+    const QString shown = picturesFolder_->text().isEmpty()
+                              ? QFile::decodeName(QByteArray::fromStdString(
+                                    DefaultUserPicturesFolder()))
+                              : picturesFolder_->text();
+    const QString chosen = chooseFolder_(this, shown);
+    if (!chosen.isEmpty())
+        picturesFolder_->setText(chosen);
+}
+
+QString ChooseFolderWithDialog(QWidget* parent, const QString& start) {
+    return QFileDialog::getExistingDirectory(parent, QObject::tr("Picture folder"), start);
+}
+
 void CProgramOptions::accept() {
     settings_.SoundPath = PathBytes(soundPath_->text());
     settings_.DictPath = PathBytes(dictPath_->text());
+    settings_.PicturesFolder = PathBytes(picturesFolder_->text());
     settings_.OnTop = onTop_->isChecked();
     settings_.Hint = hint_->isChecked();
     settings_.PlayAgain = playAgain_->isChecked();

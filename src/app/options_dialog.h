@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "app/settings.h"
 #include "editor/choose_file.h"
@@ -36,10 +37,16 @@ enum OptionsControl : int {
     kOptionsPlayStartup = 1047,
     kOptionsDefault = 1161,
     kOptionsMinimizeTray = 1263,
+    kOptionsPicturesFolder = 1300,
+    kOptionsChoosePictures = 1301,
 };
 
+// Asks the user for a folder; an empty text when they cancel.
+using ChooseFolder = std::function<QString(QWidget* parent, const QString& start)>;
+QString ChooseFolderWithDialog(QWidget* parent, const QString& start);
+
 // The program options: every setting in one dialog. It shows the settings as they are when it
-// opens; OK copies the controls back and writes all ten; Cancel leaves them, except that
+// opens; OK copies the controls back and writes them all; Cancel leaves them, except that
 // Default puts the play speed and the play time back at once (the rest of Default is undone by
 // Cancel).
 class CProgramOptions : public QDialog {
@@ -55,6 +62,9 @@ public:
     void PlaySound();
     void ChooseSoundFile();
     void ChooseDictionaryFile();
+    void ChoosePicturesFolder();
+    // The folder dialog behind the pictures field's Browse button (tests answer it themselves).
+    void setChooseFolder(ChooseFolder choose) { chooseFolder_ = std::move(choose); }
 
     QWidget* control(int id) const;
     // The file the play button last played; empty before the first press.
@@ -71,6 +81,7 @@ private:
     SettingsStore& store_;
     DefaultPaths defaults_;
     editor::ChooseFile chooseFile_;
+    ChooseFolder chooseFolder_ = ChooseFolderWithDialog;
     QSoundEffect* sound_ = nullptr;
 
     QCheckBox* onTop_ = nullptr;
@@ -85,6 +96,8 @@ private:
     ui::PictureButton* chooseSound_ = nullptr;
     QLineEdit* dictPath_ = nullptr;
     ui::PictureButton* chooseDict_ = nullptr;
+    QLineEdit* picturesFolder_ = nullptr;
+    ui::PictureButton* choosePictures_ = nullptr;
     QSlider* speed_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -21,6 +21,7 @@ const QString kPlaySpeed = QStringLiteral("PlaySpeed");
 const QString kComboSel = QStringLiteral("ComboSel");
 const QString kDictPath = QStringLiteral("DictPath");
 const QString kSoundPath = QStringLiteral("SoundPath");
+const QString kPicturesFolder = QStringLiteral("PicturesFolder");
 
 // A stored number as the 32 bits it was written as; nothing when the value is not a number.
 std::optional<std::int32_t> ReadNumber(const QSettings& settings, const QString& name) {
@@ -108,6 +109,7 @@ void SettingsStore::LoadSettings(Settings& settings) {
     ReadInt(*settings_, kComboSel, settings.ComboSel);
     ReadPath(*settings_, kDictPath, settings.DictPath);
     ReadPath(*settings_, kSoundPath, settings.SoundPath);
+    ReadPath(*settings_, kPicturesFolder, settings.PicturesFolder);
 }
 
 void SettingsStore::writeAll(const Settings& settings) {
@@ -122,6 +124,7 @@ void SettingsStore::writeAll(const Settings& settings) {
     settings_->setValue(kNewGameStuck, int(settings.NewGameStuck));
     settings_->setValue(kDictPath, PathText(settings.DictPath));
     settings_->setValue(kSoundPath, PathText(settings.SoundPath));
+    settings_->setValue(kPicturesFolder, PathText(settings.PicturesFolder));
     settings_->sync();
 }
 

@@ -20,6 +20,9 @@ struct Settings {
     std::int32_t ComboSel = 6;   // play time: 1, 2, 4, 8, 16, 24 hours, 6 = never stop
     std::string DictPath;
     std::string SoundPath;
+    // The user's own game pictures (NNN.bmp) over the built-in ones; empty: the default folder
+    // (see UserPicturesFolder).
+    std::string PicturesFolder;
 };
 
 // The defaults of the two paths: the files beside the executable. An installed program keeps
@@ -48,7 +51,7 @@ public:
 
     // Reads every value it can into `settings`; with no settings yet, writes them all as they are.
     void LoadSettings(Settings& settings);
-    // Writes all ten, or only the word list's path; nothing when there are no settings yet.
+    // Writes them all, or only the word list's path; nothing when there are no settings yet.
     void SaveSettings(const Settings& settings);
     void SaveDictPath(const Settings& settings);
 

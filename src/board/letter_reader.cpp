@@ -38,7 +38,22 @@ bool IsEmpty(Box b) {
 
 LetterReader::LetterReader(GameLocator& locator, Board& board, const PictureSource& pictures,
                            Repaint repaint)
-    : locator_(locator), board_(board), pictures_(pictures), repaint_(std::move(repaint)) {}
+    : locator_(locator),
+      board_(board),
+      pictures_(pictures),
+      repaint_(std::move(repaint)),
+      picturesVersion_(pictures.version()) {}
+
+void LetterReader::forgetStalePictures() {
+    const std::uint64_t now = pictures_.version();
+    if (now == picturesVersion_)
+        return;
+    picturesVersion_ = now;
+    strips_ = {};
+    marker_.reset();
+    markerSmall_.reset();
+    markerLoaded_ = markerSmallLoaded_ = false;
+}
 
 const std::optional<CxImage>& LetterReader::picture(int resourceId, std::optional<CxImage>& slot,
                                                     bool& loaded) {
@@ -106,11 +121,13 @@ std::string LetterReader::halvesOf(const CxImage& area, Box box) {
 }
 
 char LetterReader::ReadTileExact(Box box) {
+    forgetStalePictures();
     const auto tile = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), box);
     return tile ? exactLetter(*tile) : ' ';
 }
 
 std::string LetterReader::ReadTileHalves(Box box) {
+    forgetStalePictures();
     // Both parts lie inside the box, so one capture of it serves both.
     const auto tile = CaptureWindowBox(locator_.desktop(), locator_.gameWindow(), box);
     if (!tile)
@@ -119,6 +136,7 @@ std::string LetterReader::ReadTileHalves(Box box) {
 }
 
 bool LetterReader::ReadBoard() {
+    forgetStalePictures();
     if (!locator_.LocateGame())
         return false;
     const Point origin = locator_.gameOrigin();

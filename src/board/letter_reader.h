@@ -39,7 +39,8 @@ constexpr Point BoxCentre(Box b) {
 // small letters.
 //
 // The board is captured once per reading and the tiles are cut out of that one picture; the
-// strips are decoded, and two-toned, once for the life of the reader. Both give exactly what a
+// strips are decoded, and two-toned, once, and again only when the picture source's version
+// changes (a user's picture saved while we run). Both give exactly what a
 // capture per tile and a fresh strip per search would.
 class LetterReader {
 public:
@@ -74,6 +75,8 @@ private:
         std::optional<CxImage> twoToned;  // black where all channels <= 8, white elsewhere
     };
 
+    // Drops the decoded pictures when the source says they may have changed.
+    void forgetStalePictures();
     const Strip& strip(int letterIndex);
     const std::optional<CxImage>& picture(int resourceId, std::optional<CxImage>& slot,
                                           bool& loaded);
@@ -92,6 +95,7 @@ private:
     std::array<Strip, 26> strips_;
     std::optional<CxImage> marker_, markerSmall_;
     bool markerLoaded_ = false, markerSmallLoaded_ = false;
+    std::uint64_t picturesVersion_ = 0;
 };
 
 }  // namespace lexoran

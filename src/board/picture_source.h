@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,6 +18,9 @@ public:
     virtual ~PictureSource() = default;
     // The decoded picture, or nullopt when there is no picture of that number.
     virtual std::optional<CxImage> load(int resourceId) const = 0;
+    // A number that changes when pictures may have changed since it was last asked; whoever
+    // keeps decoded pictures drops them then. Pictures that never change keep it at 0.
+    virtual std::uint64_t version() const { return 0; }
 };
 
 // Reads <folder>/<number>.bmp on every call; nothing is cached.
@@ -37,5 +42,51 @@ public:
 private:
     std::map<int, CxImage> pictures_;
 };
+
+// The user's own pictures over the built-in ones: <folder>/<number>.bmp, when it is there and
+// reads as a picture, is used instead of the built-in picture of that number; every other
+// number comes from the built-in source. This is how a user teaches Lexoran a game drawn
+// differently from ours.
+//
+// A file that is there but can't be used (not a BMP, cut short, unreadable) is passed over for
+// the built-in picture, and `warn` hears one line about it, once for each version of the file.
+// A decoded picture is kept until its file changes (size or time), so a picture saved while
+// the program runs is taken at the next look, and an unchanged one is not decoded again.
+class UserPictures : public PictureSource {
+public:
+    using Warn = std::function<void(const std::string&)>;
+    // An empty folder means no user pictures at all.
+    UserPictures(std::string folder, const PictureSource& builtIn, Warn warn = {});
+
+    std::optional<CxImage> load(int resourceId) const override;
+    // Changes with the folder and with its modification time (a file saved or renamed there).
+    std::uint64_t version() const override;
+
+    const std::string& folder() const { return folder_; }
+    void setFolder(std::string folder);
+    // The file a picture of that number is looked for at.
+    std::string pathOf(int resourceId) const;
+    // Whether the user's folder has a usable picture of that number.
+    bool hasOwn(int resourceId) const;
+
+private:
+    struct Seen {
+        std::int64_t size = -1;
+        std::int64_t time = 0;
+        std::optional<CxImage> image;  // nullopt: the file could not be used
+    };
+    const Seen* own(int resourceId) const;
+
+    std::string folder_;
+    const PictureSource& builtIn_;
+    Warn warn_;
+    mutable std::map<int, Seen> seen_;
+};
+
+// The user's picture folder when the setting leaves it empty: $XDG_DATA_HOME/lexoran/pictures,
+// or ~/.local/share/lexoran/pictures. Empty when neither variable is set.
+std::string DefaultUserPicturesFolder();
+// The folder a setting names, or the default one when it is empty.
+std::string UserPicturesFolder(const std::string& setting);
 
 }  // namespace lexoran

@@ -8,6 +8,7 @@
 #include "board/picture_source.h"
 #include "cli/command.h"
 #include "cli/messages.h"
+#include "cli/user_pictures.h"
 
 #ifdef LEXORAN_HAVE_X11
 #include "platform/x11/x11_desktop.h"
@@ -57,7 +58,8 @@ int RunLocate(const std::vector<std::string>& args) {
     const auto desktop = OpenX11Desktop(nullptr);
     if (!desktop)
         return 1;
-    const FolderPictures pictures(ExecutableFolder() + "/bitmaps");
+    const auto runPictures = DefaultRunPictures();
+    const PictureSource& pictures = *runPictures;
     std::string status;
     GameLocator locator(
         *desktop, pictures, [&status](const std::string& text) { status = text; }, site);

@@ -10,6 +10,7 @@
 
 #include "cli/command.h"
 #include "cli/messages.h"
+#include "cli/user_pictures.h"
 #include "words/regular_file.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -23,7 +24,12 @@ std::vector<const Command*>& Registry() {
 }
 
 void PrintHelp(std::FILE* out) {
-    std::fprintf(out, "usage: lexoran-cli COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(out,
+                 "usage: lexoran-cli [--pictures DIR] COMMAND [ARGS...]\n\n"
+                 "  --pictures DIR  the user's picture folder for this run: a picture NNN.bmp\n"
+                 "                  there is used instead of the built-in one (default: the\n"
+                 "                  folder lexoran's PicturesFolder setting names, else\n"
+                 "                  ~/.local/share/lexoran/pictures)\n\ncommands:\n");
     for (const Command* c : Registry()) std::fprintf(out, "%s\n", c->usage);
 }
 
@@ -94,17 +100,24 @@ int FinishOutput(const char* command) {
 
 int main(int argc, char** argv) {
     using namespace lexoran::cli;
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-        PrintHelp(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : FinishOutput("--help");
+    // --pictures DIR may stand before the command or among its arguments.
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    if (!TakePicturesOption(args, error)) {
+        std::fprintf(stderr, "lexoran-cli: %s\n", error.c_str());
+        return 2;
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        PrintHelp(args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : FinishOutput("--help");
     }
     for (const Command* c : Commands()) {
-        if (c->name != std::string(argv[1]))
+        if (c->name != args[0])
             continue;
         // The commands report their failures themselves; this is only the last guard, so that
         // nothing unforeseen ends the program with an abort.
         try {
-            return c->run({argv + 2, argv + argc});
+            return c->run({args.begin() + 1, args.end()});
         } catch (const std::bad_alloc&) {
             std::fprintf(stderr, "lexoran-cli %s: not enough memory\n", c->name);
         } catch (const std::exception& e) {
@@ -112,6 +125,6 @@ int main(int argc, char** argv) {
         }
         return 1;
     }
-    std::fprintf(stderr, "lexoran-cli: unknown command %s (try --help)\n", Shown(argv[1]).c_str());
+    std::fprintf(stderr, "lexoran-cli: unknown command %s (try --help)\n", Shown(args[0]).c_str());
     return 2;
 }

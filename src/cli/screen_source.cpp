@@ -49,7 +49,7 @@ std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, s
     }
 
     auto source = std::make_unique<ScreenSource>();
-    source->pictures = std::make_unique<FolderPictures>(bitmaps);
+    source->pictures = std::make_unique<RunPictures>(bitmaps, UserPicturesFolderForRun());
     if (!image.empty()) {
         const auto shot = LoadScreenshot(image, error);
         if (!shot)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/picture_source.h"
+#include "cli/user_pictures.h"
 #include "platform/desktop.h"
 
 namespace lexoran::cli {
@@ -14,7 +15,7 @@ namespace lexoran::cli {
 // away from the game).
 struct ScreenSource {
     std::unique_ptr<Desktop> desktop;
-    std::unique_ptr<PictureSource> pictures;
+    std::unique_ptr<RunPictures> pictures;
 };
 
 // Options shared by the commands: --image FILE, --bitmaps DIR. Consumes them from `args`;

@@ -58,7 +58,8 @@ TEST(MainWindowStart, FirstRunWritesTheDefaultsAndGreets) {
     EXPECT_EQ(stored.value("ComboSel").toInt(), 6);
     EXPECT_EQ(stored.value("DictPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/dictionary.dat"));
     EXPECT_EQ(stored.value("SoundPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/Venmora.wav"));
-    EXPECT_EQ(stored.allKeys().size(), 10);
+    EXPECT_EQ(stored.value("PicturesFolder").toString(), QString());
+    EXPECT_EQ(stored.allKeys().size(), 11);
 
     const auto& text = w.board().tileText;
     EXPECT_EQ(text[0] + text[1] + text[2] + text[3], "PLAY");
