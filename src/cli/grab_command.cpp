@@ -1,0 +1,140 @@
+// lexoran-cli grab: cuts one of the game's pictures out of the game window and saves it in the
+// user's picture folder, so that Lexoran finds a game drawn differently from ours.
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/game_locator.h"
+#include "cli/click_wait.h"
+#include "cli/command.h"
+#include "cli/messages.h"
+#include "cli/screen_source.h"
+#include "cli/user_pictures.h"
+
+namespace lexoran::cli {
+namespace {
+
+constexpr int kClickWaitMs = 60000;
+
+int Fail(int code, const std::string& message) {
+    if (!message.empty())
+        std::fprintf(stderr, "lexoran-cli grab: %s\n", message.c_str());
+    return code;
+}
+
+std::optional<int> Number(const std::string& text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || at != end)
+        return std::nullopt;
+    return value;
+}
+
+int RunGrab(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    const bool fromImage =
+        std::find(args.begin(), args.end(), std::string("--image")) != args.end();
+    std::string error;
+    auto source = OpenScreenSource(args, error);
+    if (!source)
+        return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
+
+    bool fromOrigin = false;
+    std::vector<std::string> plain;
+    for (const std::string& a : args) {
+        if (a == "--origin")
+            fromOrigin = true;
+        else
+            plain.push_back(a);
+    }
+    if (plain.empty() || plain.size() == 2 || plain.size() > 3)
+        return Fail(2, "usage: grab ID [X Y | --origin DX DY]");
+    std::vector<int> numbers;
+    for (const std::string& a : plain) {
+        const auto n = Number(a);
+        if (!n)
+            return Fail(2, "not a number: " + Shown(a));
+        numbers.push_back(*n);
+    }
+    if (fromOrigin && plain.size() != 3)
+        return Fail(2, "--origin needs DX and DY");
+    const int id = numbers[0];
+
+    // The box is as large as the built-in picture of that number.
+    const auto builtIn = source->pictures->builtIn().load(id);
+    if (!builtIn || !builtIn->isValid())
+        return Fail(2, "there is no game picture numbered " + std::to_string(id));
+    const int width = builtIn->width();
+    const int height = builtIn->height();
+
+    std::string status;
+    GameLocator locator(*source->desktop, *source->pictures,
+                        [&status](const std::string& text) { status = text; });
+    const bool located = locator.LocateGame();
+    const WindowId window = locator.gameWindow();
+    if (!window)
+        return Fail(1, status);
+
+    Point corner;
+    if (fromOrigin) {
+        if (!located) {
+            return Fail(1, status + ": the game's origin is not known yet; grab the New Game "
+                                    "button (168) first");
+        }
+        corner = {locator.gameOrigin().x + numbers[1], locator.gameOrigin().y + numbers[2]};
+    } else if (plain.size() == 3) {
+        corner = {numbers[1], numbers[2]};
+    } else {
+        if (fromImage)
+            return Fail(2, "grab without a place needs the live screen, not --image");
+        std::fprintf(stderr,
+                     "Click the top-left pixel of picture %d (%d x %d) in the game window; a "
+                     "right click cancels.\n",
+                     id, width, height);
+        const auto click = WaitForClick(kClickWaitMs, error);
+        if (!click)
+            return Fail(1, error);
+        const auto info = source->desktop->window(window);
+        if (!info || source->desktop->windowAt(*click) != window)
+            return Fail(1, "the click was not on the game window");
+        corner = {click->x - info->frame.left, click->y - info->frame.top};
+    }
+
+    const Box box{corner.x, corner.y, corner.x + width, corner.y + height};
+    const auto info = source->desktop->window(window);
+    if (!info)
+        return Fail(1, "the game window has gone");
+    const Box inWindow{0, 0, info->frame.width(), info->frame.height()};
+    if (box.left < 0 || box.top < 0 || box.right > inWindow.right || box.bottom > inWindow.bottom) {
+        return Fail(1, "the box " + std::to_string(box.left) + " " + std::to_string(box.top) +
+                           " to " + std::to_string(box.right) + " " + std::to_string(box.bottom) +
+                           " does not lie wholly in the game window (" +
+                           std::to_string(inWindow.right) + " x " +
+                           std::to_string(inWindow.bottom) + ")");
+    }
+    const auto picture = source->desktop->capture(window, box);
+    if (!picture)
+        return Fail(1, "can't capture the game window");
+    const auto path = SaveUserPicture(source->pictures->user().folder(), id, *picture, error);
+    if (!path)
+        return Fail(1, error);
+    std::printf("%s\n", path->c_str());
+    return FinishOutput("grab");
+}
+
+const Command kGrab{
+    "grab",
+    "  grab ID [X Y | --origin DX DY] [--image FILE] [--bitmaps DIR]\n"
+    "      Saves the box of picture ID's size from the game window as ID.bmp in the\n"
+    "      picture folder (see --pictures) and prints the file's path. The box's top-left\n"
+    "      corner is window point X Y, or DX DY from the game's origin, or, with no place\n"
+    "      given, the pixel of your next click on the game window (that click is not\n"
+    "      passed to the game). Where the pictures lie, from the origin: New Game 168 at\n"
+    "      354 -357, greyed 3169 at 354 -357.",
+    RunGrab};
+
+}  // namespace
+}  // namespace lexoran::cli
