@@ -1,0 +1,186 @@
+#include "board/learned_strips.h"
+
+#include <algorithm>
+
+#include "board/picture_ids.h"
+
+namespace lexoran::learned_strips {
+namespace {
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+
+bool IsInk(Rgb c) {
+    return c.red <= kInkLimit && c.green <= kInkLimit && c.blue <= kInkLimit;
+}
+
+int SmallWidth(const CxImage& strip) {
+    return strip.width() - kSmallLeft - kTileSide;
+}
+
+std::string Where(int k) {
+    return "row " + std::to_string(k / Board::kColumns + 1) + ", column " +
+           std::to_string(k % Board::kColumns + 1);
+}
+
+bool SamePicture(const CxImage& a, const CxImage& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.colourAt(x, y) != b.colourAt(x, y))
+                return false;
+    return true;
+}
+
+int WidthOf(int letter) {
+    return pictures::kLetterStrips[std::size_t(letter)].width;
+}
+
+}  // namespace
+
+CxImage Blank(int width) {
+    CxImage strip;
+    strip.create(width, pictures::kLetterStripHeight, 24);
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = 0; x < width; ++x) strip.setColourAt(x, y, kUnlearned);
+    return strip;
+}
+
+bool Fits(const CxImage& strip, int width) {
+    return strip.width() == width && strip.height() == pictures::kLetterStripHeight &&
+           strip.bitsPerPixel() == 24 && !strip.isIndexed();
+}
+
+bool HasLargeTile(const CxImage& strip) {
+    for (int y = kTileTop; y < kTileTop + kTileSide; ++y)
+        for (int x = 0; x < kTileSide; ++x)
+            if (strip.colourAt(x, y) != kUnlearned)
+                return true;
+    return false;
+}
+
+bool HasSmallLetter(const CxImage& strip) {
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = kSmallLeft; x < kSmallLeft + SmallWidth(strip); ++x)
+            if (strip.colourAt(x, y) == kBlack)
+                return true;
+    return false;
+}
+
+void PutLargeTile(CxImage& strip, const CxImage& tile) {
+    for (int y = 0; y < kTileSide; ++y)
+        for (int x = 0; x < kTileSide; ++x) strip.setColourAt(x, kTileTop + y, tile.colourAt(x, y));
+}
+
+bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part) {
+    int left = part.right, right = part.left - 1;
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            if (IsInk(tile.colourAt(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < left)
+        return false;
+    const int inkWidth = right - left + 1;
+    const int width = SmallWidth(strip);
+    if (inkWidth + 2 * kSmallMargin > width)
+        return false;
+    // White around the ink, the whole place; the ink keeps the rows the tile gives it.
+    for (int y = 0; y < strip.height(); ++y)
+        for (int x = kSmallLeft; x < kSmallLeft + width; ++x) strip.setColourAt(x, y, kWhite);
+    const int at = kSmallLeft + kSmallMargin;
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = left; x <= right; ++x) {
+            if (IsInk(tile.colourAt(x, y)))
+                strip.setColourAt(at + x - left, kTileTop + y, kBlack);
+        }
+    }
+    return true;
+}
+
+Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
+             const std::array<std::string, Board::kTiles>& typed,
+             const std::array<std::optional<CxImage>, 26>& current) {
+    Lesson lesson;
+    std::array<std::optional<CxImage>, 26> work;
+    const auto stripOf = [&](int letter) -> CxImage& {
+        auto& slot = work[std::size_t(letter)];
+        if (!slot) {
+            const auto& now = current[std::size_t(letter)];
+            slot = now && Fits(*now, WidthOf(letter)) ? *now : Blank(WidthOf(letter));
+        }
+        return *slot;
+    };
+    const auto letterIndex = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
+
+    // The first tile seen of each single letter, to check the others against it.
+    std::array<int, 26> firstTile;
+    firstTile.fill(-1);
+    for (int k = 0; k < Board::kTiles; ++k) {
+        const std::string& text = typed[std::size_t(k)];
+        const CxImage& tile = tiles[std::size_t(k)];
+        if (text.empty())
+            continue;
+        if (tile.width() != kTileSide || tile.height() != kTileSide) {
+            lesson.problems.push_back("no picture of the tile at " + Where(k));
+            continue;
+        }
+        if (text.size() == 1) {
+            const int i = letterIndex(text[0]);
+            if (i < 0) {
+                lesson.problems.push_back("the tile at " + Where(k) + " is not a letter");
+                continue;
+            }
+            if (firstTile[std::size_t(i)] >= 0) {
+                if (!SamePicture(tiles[std::size_t(firstTile[std::size_t(i)])], tile)) {
+                    lesson.problems.push_back(
+                        "the tiles typed as " + text + " at " + Where(firstTile[std::size_t(i)]) +
+                        " and " + Where(k) + " look different");
+                }
+                continue;
+            }
+            // Two letters that look alike would make one of them unreadable.
+            for (int other = 0; other < 26; ++other) {
+                const int seen = firstTile[std::size_t(other)];
+                if (seen >= 0 && SamePicture(tiles[std::size_t(seen)], tile)) {
+                    lesson.problems.push_back("the tiles at " + Where(seen) + " and " + Where(k) +
+                                              " look the same but are typed " +
+                                              char('A' + other) + " and " + text);
+                }
+            }
+            firstTile[std::size_t(i)] = k;
+            PutLargeTile(stripOf(i), tile);
+            if (lesson.large.find(text[0]) == std::string::npos)
+                lesson.large += text[0];
+            continue;
+        }
+        // A two-letter tile: its left letter lies in its left half, its right one in the other.
+        const Box halves[2] = {{0, 0, kTileSide / 2, kTileSide},
+                               {kTileSide / 2, 0, kTileSide, kTileSide}};
+        for (int side = 0; side < 2; ++side) {
+            const int i = letterIndex(text[std::size_t(side)]);
+            if (i < 0) {
+                lesson.problems.push_back("the tile at " + Where(k) + " is not two letters");
+                break;
+            }
+            if (!PutSmallLetter(stripOf(i), tile, halves[side])) {
+                lesson.problems.push_back("the tile at " + Where(k) + ", typed [" + text +
+                                          "], shows no small letter on its " +
+                                          (side == 0 ? "left" : "right"));
+                continue;
+            }
+            if (lesson.small.find(text[std::size_t(side)]) == std::string::npos)
+                lesson.small += text[std::size_t(side)];
+        }
+    }
+    std::sort(lesson.large.begin(), lesson.large.end());
+    std::sort(lesson.small.begin(), lesson.small.end());
+    lesson.strips = std::move(work);
+    return lesson;
+}
+
+}  // namespace lexoran::learned_strips

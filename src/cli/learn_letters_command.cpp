@@ -1,0 +1,159 @@
+// lexoran-cli learn-letters: teaches Lexoran the letters of a game drawn differently from ours.
+// The user types the board the game shows; each tile's pixels become part of the strip of the
+// letter typed for it, in the user's picture folder. Then the board is read back with what was
+// learned, and the letters known and still lacking are listed.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/game_locator.h"
+#include "board/learned_strips.h"
+#include "board/letter_reader.h"
+#include "board/picture_ids.h"
+#include "board/window_pictures.h"
+#include "cli/command.h"
+#include "cli/messages.h"
+#include "cli/screen_source.h"
+#include "cli/user_pictures.h"
+#include "words/board_text.h"
+
+namespace lexoran::cli {
+namespace {
+
+namespace learned = learned_strips;
+
+int Fail(int code, const std::string& message) {
+    if (!message.empty())
+        std::fprintf(stderr, "lexoran-cli learn-letters: %s\n", message.c_str());
+    return code;
+}
+
+// The letters whose learned strip in the folder has the place asked about.
+std::string Known(const UserPictures& user, bool small) {
+    std::string letters;
+    for (const auto& s : pictures::kLetterStrips) {
+        if (!user.hasOwn(s.resourceId))
+            continue;
+        const auto strip = user.load(s.resourceId);
+        if (!strip || !learned::Fits(*strip, s.width))
+            continue;
+        if (small ? learned::HasSmallLetter(*strip) : learned::HasLargeTile(*strip))
+            letters += s.letter;
+    }
+    return letters;
+}
+
+std::string Lacking(const std::string& known) {
+    std::string letters;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (known.find(c) == std::string::npos)
+            letters += c;
+    return letters;
+}
+
+std::string OrNone(const std::string& letters) {
+    return letters.empty() ? "(none)" : letters;
+}
+
+int RunLearnLetters(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args = arguments;
+    std::string error;
+    auto source = OpenScreenSource(args, error);
+    if (!source)
+        return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
+    if (args.size() != 1)
+        return Fail(2, "usage: learn-letters BOARD (the board the game shows, as ABCDE/FG[QU]IJ/...)");
+    const auto typedBoard = ParseBoard(args[0], &error);
+    if (!typedBoard)
+        return Fail(2, error);
+
+    std::string status;
+    GameLocator locator(*source->desktop, *source->pictures,
+                        [&status](const std::string& text) { status = text; });
+    if (!locator.LocateGame()) {
+        return Fail(1, status + (locator.gameWindow()
+                                     ? ": grab the game's New Game button first "
+                                       "(lexoran-cli grab 168)"
+                                     : ""));
+    }
+    const Point origin = locator.gameOrigin();
+    const WindowId window = locator.gameWindow();
+    Desktop& desktop = *source->desktop;
+
+    // Where the tiles lie: a shifted board shows its marker (ours, or a grabbed one).
+    const Box layout = board_geometry::kLayoutBox.translated(origin.x, origin.y);
+    const bool shifted =
+        FindBitmapInBox(desktop, *source->pictures, window, pictures::kShiftMarker, layout) ||
+        FindBitmapInBox(desktop, *source->pictures, window, pictures::kShiftMarkerSmall, layout);
+    const int shift = shifted ? board_geometry::kShift : 0;
+
+    std::array<CxImage, Board::kTiles> tiles;
+    for (int k = 0; k < Board::kTiles; ++k) {
+        const Box box = board_geometry::TileBox(origin, shift, k % Board::kColumns,
+                                                k / Board::kColumns);
+        if (auto tile = desktop.capture(window, box))
+            tiles[std::size_t(k)] = std::move(*tile);
+    }
+
+    const UserPictures& user = source->pictures->user();
+    std::array<std::optional<CxImage>, 26> current;
+    for (std::size_t i = 0; i < 26; ++i) {
+        const int id = pictures::kLetterStrips[i].resourceId;
+        if (user.hasOwn(id))
+            current[i] = user.load(id);
+    }
+    const learned::Lesson lesson = learned::Learn(tiles, typedBoard->tileText, current);
+    if (!lesson.problems.empty()) {
+        for (const std::string& p : lesson.problems) Fail(0, p);
+        return Fail(1, "nothing was saved: check the board you typed against the game");
+    }
+    int saved = 0;
+    for (std::size_t i = 0; i < 26; ++i) {
+        if (!lesson.strips[i])
+            continue;
+        if (!SaveUserPicture(user.folder(), pictures::kLetterStrips[i].resourceId,
+                             *lesson.strips[i], error)) {
+            return Fail(1, error);
+        }
+        ++saved;
+    }
+    std::printf("learned %d letter strip%s in %s\n", saved, saved == 1 ? "" : "s",
+                Printable(user.folder(), 1000).c_str());
+
+    // Read back with fresh pictures, as lexoran will see them.
+    RunPictures after(source->pictures->builtInFolder(), user.folder());
+    GameLocator again(desktop, after, {});
+    Board board;
+    LetterReader reader(again, board, after);
+    const bool read = reader.ReadBoard();
+    const std::string readBack = read ? FormatBoard(board) : std::string("(game not found)");
+    const std::string typedText = FormatBoard(*typedBoard);
+    std::printf("read back: %s%s\n", readBack.c_str(),
+                readBack == typedText ? " (as typed)" : "");
+    const std::string large = Known(after.user(), false);
+    const std::string small = Known(after.user(), true);
+    std::printf("letters known: %s\nletters lacking: %s\n", OrNone(large).c_str(),
+                OrNone(Lacking(large)).c_str());
+    std::printf("small letters known: %s\nsmall letters lacking: %s\n", OrNone(small).c_str(),
+                OrNone(Lacking(small)).c_str());
+    if (readBack != typedText) {
+        Fail(0, "the board reads back as " + readBack + ", not as typed (" + typedText + ")");
+        FinishOutput("learn-letters");
+        return 1;
+    }
+    return FinishOutput("learn-letters");
+}
+
+const Command kLearnLetters{
+    "learn-letters",
+    "  learn-letters BOARD [--image FILE] [--bitmaps DIR]\n"
+    "      Teaches the letters of the game on screen: type the board the game shows\n"
+    "      (as for solve: single letters, [TH] for a two-letter tile, '.' for a blank).\n"
+    "      Each tile's picture goes into its letter's strip in the picture folder (a\n"
+    "      two-letter tile teaches the small letters); then the board is read back and\n"
+    "      the letters known and still lacking are listed. Two or three boards teach\n"
+    "      every letter. Needs the game found (grab 168 first for a game drawn otherwise).",
+    RunLearnLetters};
+
+}  // namespace
+}  // namespace lexoran::cli
