@@ -29,6 +29,7 @@ function readSettings() {
     board: q.get('board'),
     start: q.get('start') === 'game' ? 'game' : 'screen',
     blocked: Math.max(0, Math.floor(num('blocked', 0))),
+    theme: num('theme', 1) === 2 ? 2 : 1,
   };
 }
 
@@ -98,17 +99,22 @@ const SPRITE_FILES = [
   'tiles', 'small', 'hatch', 'newgame', 'newgame-grey', 'ok', 'ok2', 'playagain', 'letsbegin',
   'bonus', 'box-closed', 'box-empty', 'box-prize',
 ];
+// The second look (theme=2) draws these from img/theme2/ instead; the rest are shared.
+const THEMED_FILES = [
+  'tiles', 'small', 'newgame', 'newgame-grey', 'ok', 'ok2', 'playagain', 'letsbegin',
+];
 const sprites = {};
 
 function loadSprites(done) {
   let left = SPRITE_FILES.length;
   for (const name of SPRITE_FILES) {
     const img = new Image();
+    const folder = settings.theme === 2 && THEMED_FILES.includes(name) ? 'img/theme2/' : 'img/';
     img.onload = () => {
       if (--left === 0) done();
     };
-    img.onerror = () => log('error', {what: 'cannot load img/' + name + '.png'});
-    img.src = 'img/' + name + '.png';
+    img.onerror = () => log('error', {what: 'cannot load ' + folder + name + '.png'});
+    img.src = folder + name + '.png';
     sprites[name] = img;
   }
 }
@@ -268,8 +274,8 @@ const canvas = document.getElementById('game');
 const ctx = canvas.getContext('2d', {alpha: false});
 ctx.imageSmoothingEnabled = false;
 
-const AREA = 'rgb(28, 70, 100)';
-const BOARD = 'rgb(34, 94, 70)';
+const AREA = settings.theme === 2 ? 'rgb(60, 30, 70)' : 'rgb(28, 70, 100)';
+const BOARD = settings.theme === 2 ? 'rgb(44, 52, 72)' : 'rgb(34, 94, 70)';
 const TEXT = 'rgb(232, 238, 246)';
 const PANEL = 'rgb(236, 240, 246)';
 const PANEL_TEXT = 'rgb(40, 52, 84)';

@@ -76,16 +76,16 @@ struct Letters {
     int largeBaseline = 0;  // tile row
 };
 
-Letters MakeLetters() {
+Letters MakeLetters(const QString& family = kSans) {
     Letters letters;
-    const int capHeight = RenderText(QStringLiteral("H"), kLargePixels).ascent;
+    const int capHeight = RenderText(QStringLiteral("H"), kLargePixels, true, 0, family).ascent;
     letters.largeBaseline = (kTile + capHeight) / 2;
     for (int i = 0; i < 26; ++i) {
         const QString text(QChar('A' + i));
-        letters.large[i] = RenderText(text, kLargePixels);
+        letters.large[i] = RenderText(text, kLargePixels, true, 0, family);
         // Wide letters get a smaller size until they fit their cell, so halves never touch.
         for (int pixels = kSmallPixels; pixels > 8; --pixels) {
-            letters.small[i] = RenderText(text, pixels);
+            letters.small[i] = RenderText(text, pixels, true, 0, family);
             if (letters.small[i].width <= kSmallCellWidth)
                 break;
         }
@@ -93,19 +93,20 @@ Letters MakeLetters() {
     return letters;
 }
 
-QImage LetterTile(const Letters& letters, int index, const TileStyle& style) {
+QImage LetterTile(const Letters& letters, int index, const TileStyle& style,
+                  QColor ink = kInk) {
     QImage tile = TileFace(style);
     const Glyph& g = letters.large[index];
-    Stamp(tile, g, (kTile - g.width) / 2, letters.largeBaseline, kInk);
+    Stamp(tile, g, (kTile - g.width) / 2, letters.largeBaseline, ink);
     return tile;
 }
 
 // The small letter as the page stamps it: a cell of transparent pixels and black ink.
-QImage SmallCell(const Letters& letters, int index) {
+QImage SmallCell(const Letters& letters, int index, QColor ink = kInk) {
     QImage cell(kSmallCellWidth, kSmallCellHeight, QImage::Format_ARGB32);
     cell.fill(Qt::transparent);
     const Glyph& g = letters.small[index];
-    Stamp(cell, g, (kSmallCellWidth - g.width) / 2, kSmallBaseline, kInk);
+    Stamp(cell, g, (kSmallCellWidth - g.width) / 2, kSmallBaseline, ink);
     return cell;
 }
 
@@ -148,11 +149,12 @@ const ButtonPaint kGreenButton{QColor(60, 160, 70), QColor(20, 90, 30), QColor(1
 const ButtonPaint kBlueButton{QColor(60, 110, 200), QColor(20, 50, 120), QColor(110, 150, 225)};
 
 QImage RoundButton(int width, int height, const ButtonPaint& paint, const QString& text,
-                   int textPixels, QColor textColour, bool smoothText) {
+                   int textPixels, QColor textColour, bool smoothText,
+                   const QString& family = kSans, QColor around = QColor(28, 70, 100)) {
     const QColor& face = paint.face;
     const QColor& edge = paint.edge;
     const QColor& top = paint.top;
-    QImage image = Canvas(width, height, QColor(28, 70, 100));
+    QImage image = Canvas(width, height, around);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing, true);
@@ -164,9 +166,10 @@ QImage RoundButton(int width, int height, const ButtonPaint& paint, const QStrin
         painter.drawRoundedRect(QRectF(3, 3, width - 6, (height - 6) / 2.0), 4, 4);
     }
     if (smoothText) {
-        DrawSmoothText(image, image.rect(), text, textPixels, textColour);
+        DrawSmoothText(image, image.rect(), text, textPixels, textColour, true, family);
     } else {
-        StampCentred(image, RenderText(text, textPixels), image.rect(), textColour);
+        StampCentred(image, RenderText(text, textPixels, true, 0, family), image.rect(),
+                     textColour);
     }
     return image;
 }
@@ -198,13 +201,26 @@ QImage BonusBox(int kind) {  // 0 closed, 1 opened and empty, 2 the prize
 struct Output {
     QString root;
     bool ok = true;
+    QString pageFolder = QStringLiteral("/practice/img/");
     void bmp(int id, const QImage& image) {
         ok = SaveBmp(image, root + QStringLiteral("/resources/bitmaps/%1.bmp").arg(id)) && ok;
     }
     void png(const QString& name, const QImage& image) {
-        ok = SavePng(image, root + QStringLiteral("/practice/img/") + name) && ok;
+        ok = SavePng(image, root + pageFolder + name) && ok;
     }
 };
+
+// The second look: a serif face, slate tiles lit in rose, violet and teal buttons on a dark
+// plum table. Letters stay nearly black (every channel at most 8), as the reader's two-tone
+// rule needs; everything else on a tile is far lighter.
+const TileStyle kSecondPlainTile{{70, 78, 96}, {236, 240, 246}, {204, 212, 226}, {150, 160, 182}};
+const TileStyle kSecondLitTile{{150, 40, 80}, {255, 228, 236}, {246, 186, 204}, {214, 130, 160}};
+const QColor kSecondInk(6, 2, 8);
+const QColor kSecondTable(60, 30, 70);
+const ButtonPaint kVioletButton{QColor(120, 70, 190), QColor(60, 20, 110), QColor(160, 120, 220)};
+const ButtonPaint kSecondGreyButton{QColor(130, 124, 140), QColor(90, 84, 100),
+                                    QColor(160, 154, 170)};
+const ButtonPaint kTealButton{QColor(20, 150, 150), QColor(0, 80, 80), QColor(90, 200, 200)};
 
 }  // namespace
 
@@ -289,6 +305,50 @@ bool DrawGameArt(const QString& repoRoot) {
     out.png(QStringLiteral("box-closed.png"), BonusBox(0));
     out.png(QStringLiteral("box-empty.png"), BonusBox(1));
     out.png(QStringLiteral("box-prize.png"), BonusBox(2));
+    return out.ok;
+}
+
+bool DrawSecondLookArt(const QString& repoRoot) {
+    Output out{repoRoot};
+    out.pageFolder = QStringLiteral("/practice/img/theme2/");
+    const Letters letters = MakeLetters(kSerif);
+
+    // The same atlases as the first look's: column i the letter 'A' + i, then the bare face,
+    // then the blank slot; row 0 plain, row 1 highlighted. Blank slots stay the first look's.
+    QImage atlas = Canvas(28 * kTile, 2 * kTile, kSecondTable);
+    QImage smallAtlas(26 * kSmallCellWidth, kSmallCellHeight, QImage::Format_ARGB32);
+    smallAtlas.fill(Qt::transparent);
+    for (int i = 0; i < 26; ++i) {
+        Blit(atlas, LetterTile(letters, i, kSecondPlainTile, kSecondInk), i * kTile, 0);
+        Blit(atlas, LetterTile(letters, i, kSecondLitTile, kSecondInk), i * kTile, kTile);
+        QPainter painter(&smallAtlas);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(i * kSmallCellWidth, 0, SmallCell(letters, i, kSecondInk));
+    }
+    Blit(atlas, TileFace(kSecondPlainTile), 26 * kTile, 0);
+    Blit(atlas, TileFace(kSecondLitTile), 26 * kTile, kTile);
+    Blit(atlas, BlankTile(), 27 * kTile, 0);
+    Blit(atlas, BlankTile(), 27 * kTile, kTile);
+    out.png(QStringLiteral("tiles.png"), atlas);
+    out.png(QStringLiteral("small.png"), smallAtlas);
+
+    const QColor area(60, 30, 70);
+    out.png(QStringLiteral("newgame.png"), RoundButton(95, 26, kVioletButton,
+                                                       QStringLiteral("New Game"), 14, Qt::white,
+                                                       true, kSerif, area));
+    out.png(QStringLiteral("newgame-grey.png"),
+            RoundButton(95, 26, kSecondGreyButton, QStringLiteral("New Game"), 14,
+                        QColor(220, 216, 226), true, kSerif, area));
+    out.png(QStringLiteral("ok.png"), RoundButton(35, 30, kTealButton, QStringLiteral("OK"), 14,
+                                                  Qt::white, true, kSerif, area));
+    out.png(QStringLiteral("ok2.png"), RoundButton(46, 22, kVioletButton, QStringLiteral("OK"),
+                                                   13, Qt::white, true, kSerif, area));
+    out.png(QStringLiteral("playagain.png"),
+            RoundButton(100, 30, kVioletButton, QStringLiteral("Play Again"), 12, Qt::white,
+                        false, kSerif, area));
+    out.png(QStringLiteral("letsbegin.png"),
+            RoundButton(100, 28, kTealButton, QStringLiteral("Let's Begin"), 11, Qt::white,
+                        false, kSerif, area));
     return out.ok;
 }
 

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     // No display is needed: the pictures are painted into memory.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
+    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSerif-Bold.ttf"}) {
         const QString path = QStringLiteral("/usr/share/fonts/truetype/dejavu/") + face;
         if (QFontDatabase::addApplicationFont(path) < 0) {
             std::fprintf(stderr, "cannot load %s (install fonts-dejavu-core)\n", qPrintable(path));
@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
     }
     const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     for (const char* folder :
-         {"resources/bitmaps", "resources/icons", "resources/sounds", "practice/img"}) {
+         {"resources/bitmaps", "resources/icons", "resources/sounds", "practice/img",
+                                "practice/img/theme2"}) {
         QDir(root).mkpath(QString::fromLatin1(folder));
     }
-    const bool game = art::DrawGameArt(root);
+    const bool game = art::DrawGameArt(root) && art::DrawSecondLookArt(root);
     const bool window = art::DrawWindowArt(root);
     if (!game || !window) {
         std::fprintf(stderr, "some pictures could not be written\n");

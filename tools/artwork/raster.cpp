@@ -12,8 +12,8 @@ namespace art {
 
 namespace {
 
-QFont MakeFont(int pixelSize, bool bold, bool smooth) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+QFont MakeFont(int pixelSize, bool bold, bool smooth, const QString& family) {
+    QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferFullHinting);
@@ -25,7 +25,8 @@ QFont MakeFont(int pixelSize, bool bold, bool smooth) {
 
 }  // namespace
 
-Glyph RenderText(const QString& text, int pixelSize, bool bold, int letterSpacing) {
+Glyph RenderText(const QString& text, int pixelSize, bool bold, int letterSpacing,
+                 const QString& family) {
     const int side = pixelSize * (text.size() + 4) + 64;
     QImage scratch(side, pixelSize * 3, QImage::Format_RGB32);
     scratch.fill(Qt::white);
@@ -34,7 +35,7 @@ Glyph RenderText(const QString& text, int pixelSize, bool bold, int letterSpacin
         QPainter painter(&scratch);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
-        QFont font = MakeFont(pixelSize, bold, false);
+        QFont font = MakeFont(pixelSize, bold, false, family);
         font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
         painter.setFont(font);
         painter.setPen(Qt::black);
@@ -92,10 +93,10 @@ QImage Canvas(int width, int height, QColor fill) {
 }
 
 void DrawSmoothText(QImage& image, QRect box, const QString& text, int pixelSize, QColor colour,
-                    bool bold) {
+                    bool bold, const QString& family) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setFont(MakeFont(pixelSize, bold, true));
+    painter.setFont(MakeFont(pixelSize, bold, true, family));
     painter.setPen(colour);
     painter.drawText(box, Qt::AlignCenter, text);
 }

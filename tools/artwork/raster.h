@@ -17,8 +17,14 @@ struct Glyph {
     bool at(int x, int y) const { return ink[std::size_t(y) * width + x]; }
 };
 
-// Renders text in DejaVu Sans (bold unless told otherwise) at a pixel size, without smoothing.
-Glyph RenderText(const QString& text, int pixelSize, bool bold = true, int letterSpacing = 0);
+// The typefaces we draw with (fonts-dejavu-core): the first look of the game uses the sans,
+// the second one the serif.
+inline const QString kSans = QStringLiteral("DejaVu Sans");
+inline const QString kSerif = QStringLiteral("DejaVu Serif");
+
+// Renders text (bold unless told otherwise) at a pixel size, without smoothing.
+Glyph RenderText(const QString& text, int pixelSize, bool bold = true, int letterSpacing = 0,
+                 const QString& family = kSans);
 
 // Paints the glyph's ink in one colour, its box's left edge at x and its baseline at row y.
 void Stamp(QImage& image, const Glyph& glyph, int x, int baselineY, QColor colour);
@@ -31,7 +37,7 @@ QImage Canvas(int width, int height, QColor fill);
 
 // Smooth (anti-aliased) text for chrome that nobody reads by pixels.
 void DrawSmoothText(QImage& image, QRect box, const QString& text, int pixelSize, QColor colour,
-                    bool bold = true);
+                    bool bold = true, const QString& family = kSans);
 
 // Writers. BMPs are 24 bits per pixel; PNGs are untagged sRGB (no gAMA, iCCP or sRGB chunk),
 // so a browser puts their pixels on screen unchanged.
