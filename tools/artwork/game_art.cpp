@@ -331,6 +331,12 @@ bool DrawSecondLookArt(const QString& repoRoot) {
     Blit(atlas, BlankTile(), 27 * kTile, kTile);
     out.png(QStringLiteral("tiles.png"), atlas);
     out.png(QStringLiteral("small.png"), smallAtlas);
+    // As BMPs too, for the tests that teach Lexoran this look from tiles built as the page
+    // builds them (the small letters on white).
+    QImage smallOnWhite = Canvas(smallAtlas.width(), smallAtlas.height(), Qt::white);
+    Blit(smallOnWhite, smallAtlas, 0, 0);
+    out.ok = SaveBmp(atlas, repoRoot + out.pageFolder + QStringLiteral("tiles.bmp")) && out.ok;
+    out.ok = SaveBmp(smallOnWhite, repoRoot + out.pageFolder + QStringLiteral("small.bmp")) && out.ok;
 
     const QColor area(60, 30, 70);
     out.png(QStringLiteral("newgame.png"), RoundButton(95, 26, kVioletButton,
