@@ -50,6 +50,8 @@ int RunGrab(const std::vector<std::string>& arguments) {
         else
             plain.push_back(a);
     }
+    if (fromOrigin && plain.size() != 3)
+        return Fail(2, "--origin needs DX and DY");
     if (plain.empty() || plain.size() == 2 || plain.size() > 3)
         return Fail(2, "usage: grab ID [X Y | --origin DX DY]");
     std::vector<int> numbers;
@@ -59,8 +61,6 @@ int RunGrab(const std::vector<std::string>& arguments) {
             return Fail(2, "not a number: " + Shown(a));
         numbers.push_back(*n);
     }
-    if (fromOrigin && plain.size() != 3)
-        return Fail(2, "--origin needs DX and DY");
     const int id = numbers[0];
 
     // The box is as large as the built-in picture of that number.

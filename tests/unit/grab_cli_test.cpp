@@ -1,0 +1,141 @@
+// lexoran-cli with a user's picture folder: --pictures over the built-in pictures, a broken
+// picture there said once on stderr, and grab cutting pictures out of a saved game window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "board/bmp.h"
+#include "board/picture_ops.h"
+#include "unit/cli_runner.h"
+#include "unit/reader_scene.h"
+
+namespace lexoran {
+namespace {
+
+using testcli::CliResult;
+using testcli::RunCli;
+
+class UserPicturesCli : public testcli::SavedWindowTest {
+protected:
+    UserPicturesCli() : SavedWindowTest("user-pictures") {}
+    void SetUp() override {
+        std::vector<int> ids{137, 175, 168, 3169, 166};
+        for (const auto& s : pictures::kLetterStrips) ids.push_back(s.resourceId);
+        ASSERT_NO_FATAL_FAILURE(savePictures(ids));
+        // The run's default picture folder and settings lie in the test's own folder.
+        ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+        std::ofstream(folder_ / "dict.dat", std::ios::binary) << "cates\r\n";
+    }
+    std::string defaultFolder() const { return (folder_ / "data/lexoran/pictures").string(); }
+    std::string err() const {
+        std::ifstream in(folder_ / "err.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    CliResult run(const std::string& args) {
+        return RunCli(args, (folder_ / "err.txt").string());
+    }
+    Point windowPoint(Point fromOrigin) const {
+        return {scene_.origin.x + fromOrigin.x, scene_.origin.y + fromOrigin.y};
+    }
+    std::string at(Point p) const { return std::to_string(p.x) + " " + std::to_string(p.y); }
+};
+
+TEST_F(UserPicturesCli, GrabSavesTheExactBoxAtAWindowPointOrFromTheOrigin) {
+    scene_.drawBoard({"S", "T", "A", "R", "E", "C", "A", "O", "N", "S",
+                      "P", "L", "I", "N", "X", "Y", "Z", "W", "V", "K"});
+    const std::string window = savedWindow();
+
+    CliResult r = run("grab 168 " + at(windowPoint({354, -357})) + " " + window);
+    ASSERT_EQ(r.status, 0) << err();
+    EXPECT_EQ(r.out, defaultFolder() + "/168.bmp\n");
+    auto saved = ReadBmpFile(defaultFolder() + "/168.bmp");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->bitsPerPixel(), 24);
+    EXPECT_TRUE(saved->width() == 95 && saved->height() == 26 &&
+                FindImage(*saved, *scene_.pictures.load(168)));
+
+    // From the origin: the OK button's size (35 x 30) at a tile's corner, into --pictures DIR.
+    const std::string own = (folder_ / "own").string();
+    r = run("--pictures " + own + " grab 166 --origin -10 -227 " + window);
+    ASSERT_EQ(r.status, 0) << err();
+    EXPECT_EQ(r.out, own + "/166.bmp\n");
+    saved = ReadBmpFile(own + "/166.bmp");
+    ASSERT_TRUE(saved);
+    const CxImage expected = scene_.surface().copyBox(
+        {windowPoint({-10, -227}).x, windowPoint({-10, -227}).y, windowPoint({25, -197}).x,
+         windowPoint({25, -197}).y});
+    EXPECT_TRUE(saved->width() == 35 && saved->height() == 30 && FindImage(*saved, expected));
+}
+
+TEST_F(UserPicturesCli, GrabRefusesWhatItCannotDo) {
+    const std::string window = savedWindow();
+    struct Case {
+        std::string args;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"grab 999 10 10", 2, "no game picture numbered 999"},
+        {"grab 168 10", 2, "usage: grab ID"},
+        {"grab 168 ten 10", 2, "not a number: 'ten'"},
+        {"grab 168 --origin 5", 2, "--origin needs DX and DY"},
+        {"grab 168 990 10", 1, "does not lie wholly in the game window"},
+        {"grab 168", 2, "needs the live screen"},
+        {"grab 168 1 1 WINDOW --pictures", 2, "--pictures needs a value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string args = c.args;
+        if (const auto w = args.find("WINDOW"); w != std::string::npos)
+            args.replace(w, 6, window);
+        else
+            args += " " + window;
+        const CliResult r = run(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(err().find(c.said), std::string::npos) << err();
+    }
+    EXPECT_FALSE(std::filesystem::exists(defaultFolder()));
+}
+
+TEST_F(UserPicturesCli, AUsersPictureFindsAGameDrawnOtherwiseAndABrokenOneIsSaidOnce) {
+    // The game's New Game button drawn otherwise than ours: not found with our pictures.
+    const CxImage otherButton = testart::Pattern(95, 26, 9);
+    scene_.draw(otherButton, {354, -357});
+    scene_.drawBoard({"C", "A", "T", "E", "S", "F", "G", "H", "I", "J",
+                      "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"},
+                     32);
+    const std::string scan = "scan " + savedWindow() + " --dict " + (folder_ / "dict.dat").string();
+    CliResult r = run(scan);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "searching for game area\nFailed to detect letters\n");
+
+    // With that button in the user's folder, and a broken shift marker there, the game is
+    // found, the built-in marker still shifts the board, and the broken file is said once.
+    const std::filesystem::path own = folder_ / "own";
+    std::filesystem::create_directories(own);
+    ASSERT_TRUE(WriteBmpFile(otherButton, (own / "168.bmp").string()));
+    std::ofstream(own / "137.bmp") << "not a picture";
+    r = run("--pictures " + own.string() + " " + scan);
+    EXPECT_EQ(r.status, 0) << err();
+    EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
+    EXPECT_EQ(err(), "lexoran-cli: picture " + (own / "137.bmp").string() +
+                         " ignored (not a BMP file); the built-in one is used\n");
+
+    // The same folder as lexoran's setting, and --pictures after the command, do the same.
+    std::filesystem::create_directories(folder_ / "config/Venmora");
+    std::ofstream(folder_ / "config/Venmora/Lexoran Pogo.ini")
+        << "[General]\nPicturesFolder=" << own.string() << "\n";
+    r = run(scan);
+    EXPECT_EQ(r.status, 0) << err();
+    EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
+    r = run(scan + " --pictures " + (folder_ / "empty").string());
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace lexoran
