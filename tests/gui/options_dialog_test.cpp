@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QSlider>
 
 #include "app/main_window.h"
+#include "board/picture_source.h"
 #include "options_editor_support.h"
 #include "platform/desktop.h"
 
@@ -33,6 +35,7 @@ Settings Unusual(const Folder& folder) {
     s.ComboSel = 2;
     s.DictPath = folder.path("words \xc3\xa9.dat");  // a non-ASCII file name
     s.SoundPath = folder.path("chime.wav");
+    s.PicturesFolder = folder.path("pictures \xc3\xa9");
     return s;
 }
 
@@ -47,6 +50,7 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.ComboSel, b.ComboSel);
     EXPECT_EQ(a.DictPath, b.DictPath);
     EXPECT_EQ(a.SoundPath, b.SoundPath);
+    EXPECT_EQ(a.PicturesFolder, b.PicturesFolder);
 }
 
 QCheckBox* Check(CProgramOptions& d, int id) {
@@ -127,6 +131,8 @@ TEST_F(OptionsDialogTest, EachControlReachesItsOwnSettingThroughOk) {
          [](Settings& s) { s.DictPath = "/tmp/other.dat"; }},
         {"SoundPath", [](auto& d) { Edit(d, kOptionsSoundPath)->setText("/tmp/x.wav"); },
          [](Settings& s) { s.SoundPath = "/tmp/x.wav"; }},
+        {"PicturesFolder", [](auto& d) { Edit(d, kOptionsPicturesFolder)->setText("/my/look"); },
+         [](Settings& s) { s.PicturesFolder = "/my/look"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,6 +240,55 @@ TEST_F(OptionsDialogTest, FileButtonsFillTheirFieldsAndCancelledChoicesChangeNot
     EXPECT_TRUE(filters[3].contains("*.dat"));
     // Chosen is not stored: that waits for OK.
     EXPECT_EQ(settings.DictPath, initial.DictPath);
+}
+
+TEST_F(OptionsDialogTest, PictureFolderFieldBrowsesTabsInOrderAndSaysWhatEmptyMeans) {
+    Settings settings = initial;
+    CProgramOptions dialog(settings, store, defaults);
+    std::vector<QString> starts;
+    QString answer;
+    dialog.setChooseFolder([&](QWidget*, const QString& start) {
+        starts.push_back(start);
+        return answer;
+    });
+    auto* field = Edit(dialog, kOptionsPicturesFolder);
+    auto* browse = qobject_cast<QAbstractButton*>(dialog.control(kOptionsChoosePictures));
+    ASSERT_TRUE(field && browse);
+    EXPECT_EQ(field->text(), QString::fromStdString(initial.PicturesFolder));
+
+    browse->click();  // cancelled
+    EXPECT_EQ(field->text(), QString::fromStdString(initial.PicturesFolder));
+    answer = "/chosen/look";
+    browse->click();
+    EXPECT_EQ(field->text(), "/chosen/look");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0], QString::fromStdString(initial.PicturesFolder));
+
+    // Empty means the default folder, which the field and its tooltip name.
+    const QString fallback = QString::fromStdString(DefaultUserPicturesFolder());
+    ASSERT_FALSE(fallback.isEmpty());
+    EXPECT_TRUE(field->placeholderText().contains(fallback));
+    EXPECT_TRUE(field->toolTip().contains(fallback));
+    EXPECT_FALSE(browse->toolTip().isEmpty());
+    dialog.RestoreDefaults();
+    EXPECT_EQ(field->text(), "");
+    browse->click();
+    EXPECT_EQ(starts.back(), fallback);  // browsing starts where the pictures are looked for
+
+    // Tab goes from the word list's button to the field, its button, then the speed.
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QWidget* chain[] = {dialog.control(kOptionsChooseDict), field, browse,
+                        dialog.control(kOptionsPlaySpeed)};
+    chain[0]->setFocus(Qt::TabFocusReason);
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), chain[i + 1]) << i;
+    }
+    if (const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR"); !dir.isEmpty())
+        dialog.grab().save(QString::fromLocal8Bit(dir) + "/options-dialog.png");
+    dialog.reject();
 }
 
 TEST_F(OptionsDialogTest, PlayButtonPlaysWhatTheFieldHoldsNotWhatIsStored) {
