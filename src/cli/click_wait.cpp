@@ -35,7 +35,8 @@ bool WaitForEvent(Display* display, Clock::time_point deadline) {
 
 }  // namespace
 
-std::optional<Point> WaitForClick(int timeoutMs, std::string& error) {
+std::optional<Point> WaitForClick(int timeoutMs, const std::function<void()>& ready,
+                                  std::string& error) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         error = "can't open the X display";
@@ -58,7 +59,9 @@ std::optional<Point> WaitForClick(int timeoutMs, std::string& error) {
     if (grabbed != GrabSuccess) {
         error = "another program holds the pointer";
     } else {
-        XFlush(display);
+        XSync(display, False);
+        if (ready)
+            ready();
         bool pressed = false;
         while (true) {
             // After the press, its release is taken too, a little past the deadline if needed.
@@ -90,7 +93,7 @@ std::optional<Point> WaitForClick(int timeoutMs, std::string& error) {
 
 #else
 
-std::optional<Point> WaitForClick(int, std::string& error) {
+std::optional<Point> WaitForClick(int, const std::function<void()>&, std::string& error) {
     error = "this build has no X11 desktop";
     return std::nullopt;
 }

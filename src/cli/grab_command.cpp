@@ -90,11 +90,16 @@ int RunGrab(const std::vector<std::string>& arguments) {
     } else {
         if (fromImage)
             return Fail(2, "grab without a place needs the live screen, not --image");
-        std::fprintf(stderr,
-                     "Click the top-left pixel of picture %d (%d x %d) in the game window; a "
-                     "right click cancels.\n",
-                     id, width, height);
-        const auto click = WaitForClick(kClickWaitMs, error);
+        const auto click = WaitForClick(
+            kClickWaitMs,
+            [&] {
+                std::fprintf(stderr,
+                             "Click the top-left pixel of picture %d (%d x %d) in the game "
+                             "window; a right click cancels.\n",
+                             id, width, height);
+                std::fflush(stderr);
+            },
+            error);
         if (!click)
             return Fail(1, error);
         const auto info = source->desktop->window(window);
