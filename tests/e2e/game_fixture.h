@@ -32,11 +32,13 @@ public:
     std::string text(const std::string& name) const {
         const std::string key = "\"" + name + "\":";
         const std::size_t at = json_.find(key);
-        if (at == std::string::npos) return {};
+        if (at == std::string::npos)
+            return {};
         std::size_t from = at + key.size();
         if (from < json_.size() && json_[from] == '"') {
             const std::size_t end = json_.find('"', from + 1);
-            return end == std::string::npos ? std::string() : json_.substr(from + 1, end - from - 1);
+            return end == std::string::npos ? std::string()
+                                            : json_.substr(from + 1, end - from - 1);
         }
         std::size_t end = from;
         while (end < json_.size() && json_[end] != ',' && json_[end] != '}') ++end;
@@ -47,7 +49,10 @@ public:
         return value.empty() ? -1 : std::strtod(value.c_str(), nullptr);
     }
 
-    bool isClick() const { const std::string k = kind(); return k == "click" || k == "dblclick"; }
+    bool isClick() const {
+        const std::string k = kind();
+        return k == "click" || k == "dblclick";
+    }
     bool isCountedWord() const { return kind() == "submit" && text("verdict") == "ok"; }
     bool isScreen(const std::string& name) const {
         return kind() == "screen" && text("name") == name;
@@ -64,8 +69,12 @@ private:
 
 using Events = std::vector<PageEvent>;
 
-inline bool IsCountedWordEvent(const PageEvent& e) { return e.isCountedWord(); }
-inline bool IsClickEvent(const PageEvent& e) { return e.isClick(); }
+inline bool IsCountedWordEvent(const PageEvent& e) {
+    return e.isCountedWord();
+}
+inline bool IsClickEvent(const PageEvent& e) {
+    return e.isClick();
+}
 
 inline Events Parsed(const std::vector<std::string>& lines) {
     Events out;
@@ -76,7 +85,8 @@ inline Events Parsed(const std::vector<std::string>& lines) {
 inline Events Matching(const Events& events, const std::function<bool(const PageEvent&)>& keep) {
     Events out;
     for (const auto& e : events) {
-        if (keep(e)) out.push_back(e);
+        if (keep(e))
+            out.push_back(e);
     }
     return out;
 }
@@ -84,7 +94,8 @@ inline Events Matching(const Events& events, const std::function<bool(const Page
 // The events after the first one that `starts` picks (all of them when none does).
 inline Events After(const Events& events, const std::function<bool(const PageEvent&)>& starts) {
     for (std::size_t i = 0; i < events.size(); ++i) {
-        if (starts(events[i])) return Events(events.begin() + std::ptrdiff_t(i) + 1, events.end());
+        if (starts(events[i]))
+            return Events(events.begin() + std::ptrdiff_t(i) + 1, events.end());
     }
     return {};
 }
@@ -95,10 +106,12 @@ inline Events From(const Events& all, std::size_t from) {
 }
 
 // The index of the first event from `from` on that `pick` picks, or nullopt.
-inline std::optional<std::size_t> IndexOf(const Events& all, const std::function<bool(const PageEvent&)>& pick,
-                                   std::size_t from = 0) {
+inline std::optional<std::size_t> IndexOf(const Events& all,
+                                          const std::function<bool(const PageEvent&)>& pick,
+                                          std::size_t from = 0) {
     for (std::size_t i = from; i < all.size(); ++i) {
-        if (pick(all[i])) return i;
+        if (pick(all[i]))
+            return i;
     }
     return std::nullopt;
 }
@@ -107,7 +120,8 @@ inline std::function<bool(const PageEvent&)> Kind(const std::string& kind) {
     return [kind](const PageEvent& e) { return e.kind() == kind; };
 }
 inline std::function<bool(const PageEvent&)> ClickOn(const std::string& target) {
-    return [target](const PageEvent& e) { return e.kind() == "click" && e.text("target") == target; };
+    return
+        [target](const PageEvent& e) { return e.kind() == "click" && e.text("target") == target; };
 }
 inline std::function<bool(const PageEvent&)> Screen(const std::string& name) {
     return [name](const PageEvent& e) { return e.isScreen(name); };
@@ -127,13 +141,17 @@ inline std::string Listing(const Events& events) {
 inline void ExpectEveryClickLands(const Events& all) {
     double timeUp = -1, submitted = -1;
     for (const auto& e : all) {
-        if (e.kind() == "gameover") timeUp = e.t();
-        if (e.kind() == "submit") submitted = e.t();
-        if (!e.isClick() || e.text("target") != "none") continue;
+        if (e.kind() == "gameover")
+            timeUp = e.t();
+        if (e.kind() == "submit")
+            submitted = e.t();
+        if (!e.isClick() || e.text("target") != "none")
+            continue;
         const bool lateWord = e.text("screen") == "timeup" && timeUp >= 0 && e.t() - timeUp < 500;
         const bool restOfSubmit = e.text("dx") == "137" && e.text("dy") == "-5" && submitted >= 0 &&
                                   e.t() - submitted < 500;
-        EXPECT_TRUE(lateWord || restOfSubmit) << "a click landed on nothing the page knows: " << e.json();
+        EXPECT_TRUE(lateWord || restOfSubmit)
+            << "a click landed on nothing the page knows: " << e.json();
     }
 }
 
@@ -141,8 +159,10 @@ inline void ExpectEveryClickLands(const Events& all) {
 inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (done()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }
@@ -175,8 +195,8 @@ protected:
         ASSERT_TRUE(at) << "lexoran shows no button with picture " << picture;
         const auto face = CarriedPicture(picture);
         ASSERT_TRUE(face);
-        ASSERT_TRUE(ClickAt(*desktop_, window_, at->x + face->width() / 2,
-                            at->y + face->height() / 2))
+        ASSERT_TRUE(
+            ClickAt(*desktop_, window_, at->x + face->width() / 2, at->y + face->height() / 2))
             << "the click on button " << picture << " was not sent";
     }
 
@@ -191,7 +211,8 @@ protected:
     bool waitForCountedWords(std::size_t n, int timeoutMs) {
         return waitForEvents(
             [n](const Events& all) {
-                return Matching(all, [](const PageEvent& e) { return e.isCountedWord(); }).size() >= n;
+                return Matching(all, [](const PageEvent& e) { return e.isCountedWord(); }).size() >=
+                       n;
             },
             timeoutMs);
     }

@@ -37,7 +37,8 @@ public:
         for (int y = 0; y < height_; ++y) {
             for (int x = 0; x < width_; ++x) {
                 const Rgb c = picture.colourAt(x, y);
-                XPutPixel(image, x, y, (unsigned long)c.red << 16 | (unsigned long)c.green << 8 | c.blue);
+                XPutPixel(image, x, y,
+                          (unsigned long)c.red << 16 | (unsigned long)c.green << 8 | c.blue);
             }
         }
         GC gc = XCreateGC(display, pixmap_, 0, nullptr);
@@ -67,7 +68,8 @@ public:
         XSync(display, False);
     }
     ~PictureWindow() {
-        if (id_) XDestroyWindow(display_, id_);
+        if (id_)
+            XDestroyWindow(display_, id_);
         XFreePixmap(display_, pixmap_);
         XSync(display_, False);
     }
@@ -103,14 +105,16 @@ protected:
         if (desktop_ && desktop_->buttonPressed(MouseButton::Left))
             desktop_->injectButton(MouseButton::Left, false);
         windows_.clear();
-        if (display_) XCloseDisplay(display_);
+        if (display_)
+            XCloseDisplay(display_);
     }
 
     // A plain window of the test's own, at a place on the screen, that records the button
     // presses it gets.
     lexoran::testing::TestWindow& ownWindow(const std::string& title, Box at) {
         windows_.push_back(std::make_unique<lexoran::testing::TestWindow>(
-            display_, title, "lexoran-test", "LexoranTest", at.left, at.top, at.width(), at.height()));
+            display_, title, "lexoran-test", "LexoranTest", at.left, at.top, at.width(),
+            at.height()));
         return *windows_.back();
     }
     int buttonPressesOf(lexoran::testing::TestWindow& window) {
@@ -124,7 +128,8 @@ protected:
     // The game origin on the screen now.
     std::optional<Point> originOnScreen() {
         const auto info = desktop_->window(browser_.window());
-        if (!info) return std::nullopt;
+        if (!info)
+            return std::nullopt;
         return Point{info->frame.left + browser_.origin().x, info->frame.top + browser_.origin().y};
     }
 
@@ -134,15 +139,15 @@ protected:
     std::vector<std::unique_ptr<lexoran::testing::TestWindow>> windows_;
 };
 
-TEST_F(GameRecovery, ABlockedGameIsStuckOnTheFourthUnchangedStepThenNewGameAndLetsBeginBringANewOne) {
+TEST_F(GameRecovery,
+       ABlockedGameIsStuckOnTheFourthUnchangedStepThenNewGameAndLetsBeginBringANewOne) {
     // The page stops answering after the first word it counts.
     ASSERT_NO_FATAL_FAILURE(open(kLongGame + "&blocked=1"));
     ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2"}));
     press(button::kAutoPlay);
     const auto newGameWithAWord = [](const Events& all) {
-        const Events second = After(all, [](const PageEvent& e) {
-            return e.kind() == "game" && e.text("game") == "2";
-        });
+        const Events second = After(
+            all, [](const PageEvent& e) { return e.kind() == "game" && e.text("game") == "2"; });
         return !Matching(second, IsCountedWordEvent).empty();
     };
     const bool done = waitForEvents(newGameWithAWord, 60000);
@@ -163,17 +168,13 @@ TEST_F(GameRecovery, ABlockedGameIsStuckOnTheFourthUnchangedStepThenNewGameAndLe
     EXPECT_EQ(status[stuck - 1 - empty], "54 word(s) found");
 
     // Blocked, then New Game, then Let's Begin, then the new game.
-    const auto order = [&](const std::function<bool(const PageEvent&)>& pick, std::size_t from) {
-        for (std::size_t i = from; i < all.size(); ++i) {
-            if (pick(all[i])) return i + 1;
-        }
-        ADD_FAILURE() << "missing in:\n" << Listing(all);
-        return all.size();
-    };
-    std::size_t at = order([](const PageEvent& e) { return e.isScreen("blocked"); }, 0);
-    at = order([](const PageEvent& e) { return e.kind() == "click" && e.text("target") == "newgame"; }, at);
-    at = order([](const PageEvent& e) { return e.kind() == "click" && e.text("target") == "letsbegin"; }, at);
-    order([](const PageEvent& e) { return e.kind() == "game"; }, at);
+    const auto blocked = IndexOf(all, Screen("blocked"));
+    ASSERT_TRUE(blocked) << Listing(all);
+    const auto newGame = IndexOf(all, ClickOn("newgame"), *blocked);
+    ASSERT_TRUE(newGame) << Listing(all);
+    const auto letsBegin = IndexOf(all, ClickOn("letsbegin"), *newGame);
+    ASSERT_TRUE(letsBegin) << Listing(all);
+    EXPECT_TRUE(IndexOf(all, Kind("game"), *letsBegin)) << Listing(all);
     ExpectEveryClickLands(all);
 }
 
@@ -187,8 +188,9 @@ TEST_F(GameRecovery, HoldingTheMouseButtonPausesPlayAndLettingGoResumesIt) {
     // steps: right after a submit. (Pressed in the middle of lexoran's own click, the same
     // injected button would be let go by that click's release.)
     const std::size_t seen = events().size();
-    ASSERT_TRUE(waitForEvents([&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
-                              10000));
+    ASSERT_TRUE(waitForEvents(
+        [&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
+        10000));
     desktop_->movePointer({1300, 900});
     desktop_->injectButton(MouseButton::Left, true);
     EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
@@ -199,10 +201,12 @@ TEST_F(GameRecovery, HoldingTheMouseButtonPausesPlayAndLettingGoResumesIt) {
     const std::size_t statusHeld = lexoran_.statusLines().size();
     desktop_->injectButton(MouseButton::Left, false);
 
-    EXPECT_TRUE(Matching(held, IsClickEvent).empty()) << "clicks while the button was held:\n" << Listing(held);
+    EXPECT_TRUE(Matching(held, IsClickEvent).empty()) << "clicks while the button was held:\n"
+                                                      << Listing(held);
     EXPECT_EQ(statusHeld, statusBefore) << "a step ran while the button was held";
     const std::size_t counted = countedWords();
-    EXPECT_TRUE(waitForCountedWords(counted + 1, 10000)) << "play did not resume:\n" << Listing(events());
+    EXPECT_TRUE(waitForCountedWords(counted + 1, 10000)) << "play did not resume:\n"
+                                                         << Listing(events());
 }
 
 TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
@@ -219,10 +223,11 @@ TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
     const Box game{-60, -370, 450, 80};  // the game area around its origin
     const auto picture = capture(game);
     ASSERT_TRUE(picture);
-    auto cover = std::make_unique<PictureWindow>(display_, *picture,
-                                                 Point{origin->x + game.left, origin->y + game.top});
+    auto cover = std::make_unique<PictureWindow>(
+        display_, *picture, Point{origin->x + game.left, origin->y + game.top});
     const Point submit{origin->x + 137, origin->y - 5};
-    ASSERT_TRUE(WaitUntil([&] { return desktop_->windowAt(submit) == WindowId(cover->id()); }, 5000))
+    ASSERT_TRUE(
+        WaitUntil([&] { return desktop_->windowAt(submit) == WindowId(cover->id()); }, 5000))
         << "the cover never lay over the game";
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // a step under way ends
     const std::size_t eventsBefore = events().size();
@@ -241,7 +246,8 @@ TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
     cover.reset();
 
     const std::size_t counted = countedWords();
-    EXPECT_TRUE(waitForCountedWords(counted + 1, 15000)) << "play did not resume:\n" << Listing(events());
+    EXPECT_TRUE(waitForCountedWords(counted + 1, 15000)) << "play did not resume:\n"
+                                                         << Listing(events());
 }
 
 TEST_F(GameRecovery, ClosingTheBrowserMidGameClicksNothingThenANewGameWindowIsFoundAndPlayed) {
@@ -267,7 +273,8 @@ TEST_F(GameRecovery, ClosingTheBrowserMidGameClicksNothingThenANewGameWindowIsFo
     ASSERT_TRUE(second.openGame(*desktop_, kLongGame, &whyNot)) << whyNot;
     const bool played = WaitUntil(
         [&] { return !Matching(Parsed(second.events()), IsCountedWordEvent).empty(); }, 20000);
-    EXPECT_TRUE(played) << "the new game window was not played:\n" << Listing(Parsed(second.events()));
+    EXPECT_TRUE(played) << "the new game window was not played:\n"
+                        << Listing(Parsed(second.events()));
     EXPECT_TRUE(lexoran_.running());
 }
 

@@ -31,7 +31,8 @@ std::vector<std::string> WordsOf(const std::string& boardText) {
     }();
     std::vector<std::string> out;
     auto board = ParseBoard(boardText);
-    if (!board) return out;
+    if (!board)
+        return out;
     WordStore found;
     SolveBoard(board->tileText, found, dictionary);
     for (int i = 0; i < found.Count(); ++i) out.emplace_back(found.Text(i));
@@ -42,7 +43,8 @@ std::vector<std::string> WordsOf(const std::string& boardText) {
 std::vector<int> TilesOf(const std::string& boardText, const std::string& word) {
     auto board = ParseBoard(boardText);
     std::vector<int> tiles;
-    if (!board) return tiles;
+    if (!board)
+        return tiles;
     MarkSelectedWord(*board, word);
     for (int column = 0; column < Board::kColumns; ++column) {
         for (int row = 0; row < Board::kRows; ++row) {
@@ -56,7 +58,8 @@ std::vector<int> TilesOf(const std::string& boardText, const std::string& word) 
 std::string Joined(const std::vector<int>& tiles) {
     std::string out;
     for (const int t : tiles) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         out += std::to_string(t);
     }
     return out;
@@ -68,9 +71,12 @@ protected:
     // selection's colour, as a user finds it by eye.
     std::optional<Point> selectedRow() {
         const auto info = desktop_->window(window_);
-        if (!info) return std::nullopt;
-        const auto shot = desktop_->capture(window_, {0, 0, info->frame.width(), info->frame.height()});
-        if (!shot) return std::nullopt;
+        if (!info)
+            return std::nullopt;
+        const auto shot =
+            desktop_->capture(window_, {0, 0, info->frame.width(), info->frame.height()});
+        if (!shot)
+            return std::nullopt;
         const Rgb selection{48, 140, 198};
         int top = -1, bottom = -1, left = shot->width(), right = -1;
         for (int y = 0; y < shot->height(); ++y) {
@@ -83,11 +89,13 @@ protected:
                 }
             }
             if (run >= 20) {
-                if (top < 0) top = y;
+                if (top < 0)
+                    top = y;
                 bottom = y;
             }
         }
-        if (top < 0) return std::nullopt;
+        if (top < 0)
+            return std::nullopt;
         return Point{(left + right) / 2, (top + bottom) / 2};
     }
 };
@@ -101,7 +109,8 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     // SCAN + SOLVE lists the board's words and marks the first; nothing is clicked in the game.
     press(button::kScanSolve);
     ASSERT_TRUE(lexoran_.waitForStatus("54 word(s) found", 5000))
-        << "status lines:\n" << ::testing::PrintToString(lexoran_.statusLines());
+        << "status lines:\n"
+        << ::testing::PrintToString(lexoran_.statusLines());
     ASSERT_TRUE(WaitUntil([&] { return selectedRow().has_value(); }, 3000))
         << "no word is selected in the list";
     EXPECT_TRUE(Matching(events(), IsClickEvent).empty());
@@ -110,11 +119,13 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     press(button::kPlayHint);
     ASSERT_TRUE(waitForCountedWords(1, 5000)) << Listing(events());
     const Events played = events();
-    const PageEvent first = Matching(played, [](const PageEvent& e) { return e.kind() == "submit"; })[0];
+    const PageEvent first =
+        Matching(played, [](const PageEvent& e) { return e.kind() == "submit"; })[0];
     EXPECT_EQ(first.text("word"), words[0]);
     std::vector<int> clicked;
     for (const auto& e : played) {
-        if (e.tile() >= 0) clicked.push_back(e.tile());
+        if (e.tile() >= 0)
+            clicked.push_back(e.tile());
     }
     EXPECT_EQ(Joined(clicked), Joined(TilesOf(kBoard, words[0])));
 
@@ -125,7 +136,8 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     ASSERT_GE(next.size(), 2u) << board;
     const std::size_t before = lexoran_.statusLines().size();
     press(button::kScanSolve);
-    ASSERT_TRUE(lexoran_.waitForStatus(std::to_string(next.size()) + " word(s) found", 5000, before));
+    ASSERT_TRUE(
+        lexoran_.waitForStatus(std::to_string(next.size()) + " word(s) found", 5000, before));
     std::optional<Point> firstRow;
     ASSERT_TRUE(WaitUntil([&] { return (firstRow = selectedRow()).has_value(); }, 3000));
     press(button::kShowHint);
@@ -159,7 +171,8 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
     };
     const bool done = waitForEvents(submitted, speed == 3 ? 30000 : 20000);
     const Events all = events();
-    ASSERT_TRUE(done) << "fewer than " << submitsWanted << " words were submitted:\n" << Listing(all);
+    ASSERT_TRUE(done) << "fewer than " << submitsWanted << " words were submitted:\n"
+                      << Listing(all);
     EXPECT_GE(Matching(all, IsCountedWordEvent).size(), speed == 1 ? 1u : 2u) << Listing(all);
 
     // Every click landed on a tile or on the submit point, and every word was entered one tile
@@ -170,7 +183,8 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
         if (e.isClick()) {
             EXPECT_TRUE(e.tile() >= 0 || e.text("target") == "submit") << e.json();
         }
-        if (e.tile() >= 0) perWord.back().push_back(e.tile());
+        if (e.tile() >= 0)
+            perWord.back().push_back(e.tile());
         if (e.kind() == "submit") {
             submitTimes.push_back(e.t());
             perWord.emplace_back();
@@ -179,7 +193,8 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
     perWord.pop_back();  // what was clicked after the last submit
     for (const auto& tiles : perWord) {
         EXPECT_EQ(tiles.size(), 5u) << Joined(tiles);
-        for (std::size_t i = 1; i < tiles.size(); ++i) EXPECT_EQ(tiles[i] % 5, tiles[i - 1] % 5 + 1) << Joined(tiles);
+        for (std::size_t i = 1; i < tiles.size(); ++i)
+            EXPECT_EQ(tiles[i] % 5, tiles[i - 1] % 5 + 1) << Joined(tiles);
     }
 
     if (speed == 1) {
@@ -204,7 +219,8 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
         for (const auto& e : all) {
             const bool tile = e.tile() >= 0;
             const bool submitClick = e.kind() == "click" && e.text("target") == "submit";
-            if (!tile && !submitClick) continue;
+            if (!tile && !submitClick)
+                continue;
             if (last >= 0) {
                 EXPECT_GT(e.t() - last, 225.0) << e.json();
             }
@@ -214,8 +230,9 @@ TEST_P(AutoPlay, PlaysWordsThePageCountsAtThePaceOfItsSpeed) {
     if (speed >= 2) {
         // STOP AUTOPLAY between two steps, while nothing is clicked: right after a submit.
         const std::size_t seen = all.size();
-        ASSERT_TRUE(waitForEvents([&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
-                                  10000));
+        ASSERT_TRUE(waitForEvents(
+            [&](const Events& now) { return IndexOf(now, Kind("dblclick"), seen).has_value(); },
+            10000));
         press(button::kStopAutoPlay);
         EXPECT_TRUE(lexoran_.waitForPicture(*desktop_, window_, button::kAutoPlay, 5000))
             << "STOP AUTOPLAY did not bring AUTO PLAY back";
@@ -234,9 +251,8 @@ TEST_F(Games, AShortGameRunsOutThenOkAndPlayAgainArePressedAndPlayGoesOn) {
     ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2"}));
     press(button::kAutoPlay);
     const auto countedInGameTwo = [](const Events& all) {
-        const auto second = IndexOf(all, [](const PageEvent& e) {
-            return e.kind() == "game" && e.text("game") == "2";
-        });
+        const auto second = IndexOf(
+            all, [](const PageEvent& e) { return e.kind() == "game" && e.text("game") == "2"; });
         return second && IndexOf(all, IsCountedWordEvent, *second).has_value();
     };
     const bool done = waitForEvents(countedInGameTwo, 45000);
@@ -270,7 +286,8 @@ TEST_F(Games, WithoutPlayAgainAutoPlayStopsWhenTheGameIsOver) {
     const auto shown = IndexOf(all, Screen("playagain"));
     ASSERT_TRUE(shown) << Listing(all);
     EXPECT_TRUE(IndexOf(all, ClickOn("ok")) < shown);
-    EXPECT_FALSE(IndexOf(all, IsClickEvent, *shown)) << "a click after the game ended:\n" << Listing(all);
+    EXPECT_FALSE(IndexOf(all, IsClickEvent, *shown)) << "a click after the game ended:\n"
+                                                     << Listing(all);
     EXPECT_FALSE(IndexOf(all, Kind("playagain")));
     ExpectEveryClickLands(all);
 }
@@ -278,13 +295,15 @@ TEST_F(Games, WithoutPlayAgainAutoPlayStopsWhenTheGameIsOver) {
 TEST_F(Games, ABonusRoundIsPlayedBoxByBoxOnSuccessiveStepsUntilThePrize) {
     // A board without words: the game only runs out, and the page's first random number,
     // with this seed, hides the prize in the third box.
-    ASSERT_NO_FATAL_FAILURE(open("start=game&round=5&bonusEvery=1&seed=2&board=XXXXX/XXXXX/XXXXX/XXXXX"));
+    ASSERT_NO_FATAL_FAILURE(
+        open("start=game&round=5&bonusEvery=1&seed=2&board=XXXXX/XXXXX/XXXXX/XXXXX"));
     ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2"}));
     press(button::kAutoPlay);
     const auto nextGame = [](const Events& all) {
-        return IndexOf(all, [](const PageEvent& e) {
-                   return e.kind() == "game" && e.text("game") == "2";
-               }).has_value();
+        return IndexOf(
+                   all,
+                   [](const PageEvent& e) { return e.kind() == "game" && e.text("game") == "2"; })
+            .has_value();
     };
     const bool done = waitForEvents(nextGame, 45000);
     const Events all = events();
