@@ -151,6 +151,30 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     EXPECT_EQ(submits.back().text("word"), next[1]) << Listing(submits);
 }
 
+TEST_F(Games, AWordWithATwoLetterTileIsPlayedOnAShiftedBoard) {
+    // The board stands 32 pixels to the right, and only six-letter words that take the IN
+    // tile count here.
+    const std::string board = "SCARE/PLOTS/BR[IN]NE/GAMED";
+    ASSERT_NO_FATAL_FAILURE(open("start=game&round=600&pairs=0&shift=always&board=" + board));
+    ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2"}));
+    const std::vector<std::string> words = WordsOf(board);
+    ASSERT_FALSE(words.empty());
+    press(button::kAutoPlay);
+    ASSERT_TRUE(waitForCountedWords(1, 15000)) << Listing(events());
+    const Events all = events();
+    // Auto-play starts from the end of the list.
+    const auto counted = IndexOf(all, IsCountedWordEvent);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(all[*counted].text("word"), words.back());
+    std::vector<int> clicked;
+    for (std::size_t i = 0; i < *counted; ++i) {
+        if (all[i].tile() >= 0)
+            clicked.push_back(all[i].tile());
+    }
+    EXPECT_EQ(Joined(clicked), Joined(TilesOf(board, words.back())));
+    ExpectEveryClickLands(all);
+}
+
 // Auto-play at a speed on the word-rich board: what the page counted and how the clicks came.
 class AutoPlay : public Games, public ::testing::WithParamInterface<int> {};
 
