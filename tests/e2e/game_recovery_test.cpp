@@ -209,6 +209,40 @@ TEST_F(GameRecovery, HoldingTheMouseButtonPausesPlayAndLettingGoResumesIt) {
                                                          << Listing(events());
 }
 
+TEST_F(GameRecovery, HoldingTheButtonInTheMiddleOfAWordHoldsItsColumnsAndLettingGoFinishesIt) {
+    ASSERT_NO_FATAL_FAILURE(open(kLongGame));
+    ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=3"}));
+    press(button::kAutoPlay);
+
+    // At speed 3 a word is entered one column every 450 ms: the button goes down just after
+    // the second column's click.
+    const auto secondColumn = [](const PageEvent& e) { return e.tile() >= 0 && e.tile() % 5 == 1; };
+    ASSERT_TRUE(waitForEvents(
+        [&](const Events& now) { return IndexOf(now, secondColumn).has_value(); }, 15000))
+        << Listing(events());
+    desktop_->movePointer({1300, 900});
+    desktop_->injectButton(MouseButton::Left, true);
+    EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
+    const std::size_t before = events().size();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const Events held = From(events(), before);
+    desktop_->injectButton(MouseButton::Left, false);
+    EXPECT_TRUE(Matching(held, IsClickEvent).empty()) << "clicks while the button was held:\n"
+                                                      << Listing(held);
+
+    // Let go, the word goes on where it stopped: the third column, the fourth, the fifth, the
+    // submit; and the page counts it.
+    ASSERT_TRUE(waitForCountedWords(1, 10000)) << Listing(events());
+    std::vector<std::string> after;
+    for (const auto& e : Matching(From(events(), before), IsClickEvent)) {
+        after.push_back(e.tile() >= 0 ? "column " + std::to_string(e.tile() % 5)
+                                      : e.text("target"));
+        if (after.size() == 4)
+            break;
+    }
+    EXPECT_EQ(after, (std::vector<std::string>{"column 2", "column 3", "column 4", "submit"}));
+}
+
 TEST_F(GameRecovery, AWindowOverTheGameGetsNoClickAndPlayResumesOnceItHasGone) {
     ASSERT_NO_FATAL_FAILURE(open(kLongGame));
     ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2"}));
