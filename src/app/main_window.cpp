@@ -103,6 +103,22 @@ CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
     buildWidgets();
 }
 
+void CDictionaryDlg::keepUnreadTiles() {
+    // Tiles read as nothing while the game is found are kept as pictures, so the user can see
+    // what was not read (and teach it with lexoran-cli learn-letters); the status line's tooltip
+    // says where.
+    unreadTiles_ = std::make_unique<UnreadTiles>(DefaultUnreadTilesFolder());
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(unreadTiles_->folder()));
+    if (folder.isEmpty()) return;
+    statusLine_->setToolTip(tr("Tiles that can't be read are kept as pictures in %1").arg(folder));
+    cycle_->reader().setUnreadSink([this, folder](const CxImage& tile) {
+        if (!unreadTiles_->keep(tile)) return;
+        statusLine_->setToolTip(tr("%1 picture(s) of tiles that can't be read are kept in %2")
+                                    .arg(unreadTiles_->count())
+                                    .arg(folder));
+    });
+}
+
 CDictionaryDlg::~CDictionaryDlg() {
     SetStatusWindow(nullptr);
     qApp->removeEventFilter(this);
@@ -245,6 +261,7 @@ void CDictionaryDlg::Start() {
     cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *userPictures_, board_, store_,
                                          domain.toStdString());
     applyPlaySettings();
+    keepUnreadTiles();
 
     std::array<std::string, Board::kTiles> greeting;
     greeting.fill(" ");

@@ -14,6 +14,7 @@
 #include "board/board.h"
 #include "board/grid_entry.h"
 #include "board/picture_source.h"
+#include "board/unread_tiles.h"
 #include "play/play_host.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -151,6 +152,7 @@ private:
     // Repaints, prompts and solves as typing into the board asks.
     void applyEntryEffect(const EntryEffect& effect);
     void playStartupSound();
+    void keepUnreadTiles();
 
     Environment env_;
     Settings settings_;
@@ -167,6 +169,7 @@ private:
 
     std::unique_ptr<ui::ResourcePictures> pictures_;
     std::unique_ptr<UserPictures> userPictures_;  // the user's folder over pictures_
+    std::unique_ptr<UnreadTiles> unreadTiles_;    // tiles read as nothing, kept for the user
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<PlayCycle> cycle_;
 

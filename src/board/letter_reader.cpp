@@ -172,6 +172,8 @@ bool LetterReader::ReadBoard() {
             }
             if (text.empty()) {
                 board_.tileMarks[k] = Board::kUnread;
+                if (area && unreadSink_)
+                    unreadSink_(area->copyBox(inArea(box)));
             } else {
                 board_.tileCentres[k] = board_geometry::BoxCentre(box);
             }

@@ -53,6 +53,12 @@ public:
     LetterReader(GameLocator& locator, Board& board, const PictureSource& pictures,
                  Repaint repaint = {});
 
+    // Hears the picture of every tile that a reading of the board reads as nothing (blank
+    // tiles included: the reader can't tell them from letters it does not know).
+    void setUnreadSink(std::function<void(const CxImage& tile)> sink) {
+        unreadSink_ = std::move(sink);
+    }
+
     // Reads all 20 tiles. False only when the game cannot be located; the Board is then
     // untouched. Otherwise true, whatever was read.
     bool ReadBoard();
@@ -90,6 +96,7 @@ private:
     Board& board_;
     const PictureSource& pictures_;
     Repaint repaint_;
+    std::function<void(const CxImage&)> unreadSink_;
 
     std::array<std::string, Board::kTiles> previousReading_;
     std::array<Strip, 26> strips_;

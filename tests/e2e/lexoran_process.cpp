@@ -65,6 +65,9 @@ bool LexoranProcess::start(const std::vector<std::string>& settings, Point at, s
     if (pid_ == 0) {
         setpgid(0, 0);
         setenv("XDG_CONFIG_HOME", configDir_.c_str(), 1);
+        // Its picture folder and kept tiles in there too, away from the real user's.
+        setenv("XDG_DATA_HOME", (configDir_ + "/data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (configDir_ + "/cache").c_str(), 1);
         dup2(fds[1], STDOUT_FILENO);
         execl(program.c_str(), program.c_str(), "-qwindowgeometry", geometry.c_str(),
               "--print-status", nullptr);

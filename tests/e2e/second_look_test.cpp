@@ -1,10 +1,12 @@
 // Teaching Lexoran another look of the game, in Chromium, with lexoran-cli run as a user types
 // it: the practice page's second look (theme=2) is not found with the pictures we carry; after
 // grabbing its New Game button (by a click the page never sees) and learning the letters of two
-// boards, the game is found and random boards of that look are read exactly.
+// boards, the game is found and random boards of that look are read exactly. Before it learns
+// them, the tiles it cannot read are kept as pictures, once each.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -162,6 +164,25 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
     EXPECT_NE(r.out.find("origin: " + std::to_string(origin_.x) + " " + std::to_string(origin_.y)),
               std::string::npos)
         << r.out;
+
+    // Found but not read yet: the tiles read as nothing (with our strips a few letters of this
+    // look pass for others) are kept as pictures, each once.
+    const std::string kept = home_ + "/unread";
+    for (const bool first : {true, false}) {
+        r = type("lexoran-cli scan --keep-unread " + kept);
+        ASSERT_EQ(r.status, 0) << r.out << r.err;
+        const std::string board = r.out.substr(0, 24);
+        const int unread = int(std::count(board.begin(), board.end(), '.'));
+        EXPECT_GE(unread, 15) << r.out;
+        EXPECT_NE(r.err.find(std::to_string(first ? unread : 0) +
+                             " new unreadable tile pictures kept in " + kept),
+                  std::string::npos)
+            << r.err;
+        int files = 0;
+        for (const auto& e : std::filesystem::directory_iterator(kept))
+            files += e.path().extension() == ".png";
+        EXPECT_EQ(files, unread);  // the board's letters are all different
+    }
 
     r = type("lexoran-cli learn-letters ABCDE/FGHIJ/KLMNO/PQRST");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
