@@ -17,6 +17,8 @@
 
 #include "board/game_locator.h"
 #include "e2e/harness.h"
+#include "e2e/lexoran_process.h"
+#include "play/click.h"
 #include "platform/x11/x11_desktop.h"
 
 namespace lexoran::e2e {
@@ -227,6 +229,20 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
         EXPECT_EQ(board, BoardOf(*dealt));
         EXPECT_EQ(r.err, "");
     }
+
+    // lexoran itself, with the folder as its PicturesFolder setting, reads the last board too.
+    LexoranProcess lexoran;
+    std::string whyNot;
+    ASSERT_TRUE(lexoran.start({"PicturesFolder=" + picturesFolder()}, {1100, 60}, &whyNot))
+        << whyNot;
+    const WindowId window = lexoran.waitForWindow(*desktop_);
+    ASSERT_NE(window, 0u);
+    const auto scan = lexoran.waitForPicture(*desktop_, window, 182);  // SCAN + SOLVE, loaded
+    ASSERT_TRUE(scan);
+    ClickAt(*desktop_, window, scan->x + 17, scan->y + 13);
+    EXPECT_TRUE(lexoran.waitForStatus(" word(s) found", 5000));
+    for (const std::string& line : lexoran.statusLines())
+        EXPECT_EQ(line.find("Failed to detect letters"), std::string::npos) << line;
 }
 
 }  // namespace
