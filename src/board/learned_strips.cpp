@@ -137,9 +137,9 @@ Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
             }
             if (firstTile[std::size_t(i)] >= 0) {
                 if (!SamePicture(tiles[std::size_t(firstTile[std::size_t(i)])], tile)) {
-                    lesson.problems.push_back(
-                        "the tiles typed as " + text + " at " + Where(firstTile[std::size_t(i)]) +
-                        " and " + Where(k) + " look different");
+                    lesson.problems.push_back("the tiles typed as " + text + " at " +
+                                              Where(firstTile[std::size_t(i)]) + " and " +
+                                              Where(k) + " look different");
                 }
                 continue;
             }
@@ -148,8 +148,8 @@ Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
                 const int seen = firstTile[std::size_t(other)];
                 if (seen >= 0 && SamePicture(tiles[std::size_t(seen)], tile)) {
                     lesson.problems.push_back("the tiles at " + Where(seen) + " and " + Where(k) +
-                                              " look the same but are typed " +
-                                              char('A' + other) + " and " + text);
+                                              " look the same but are typed " + char('A' + other) +
+                                              " and " + text);
                 }
             }
             firstTile[std::size_t(i)] = k;

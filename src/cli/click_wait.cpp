@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 // Waits until an event is queued or the deadline passes.
 bool WaitForEvent(Display* display, Clock::time_point deadline) {
     while (XPending(display) == 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline -
-                                                                                Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return false;
         const int fd = ConnectionNumber(display);
@@ -65,7 +65,8 @@ std::optional<Point> WaitForClick(int timeoutMs, const std::function<void()>& re
         bool pressed = false;
         while (true) {
             // After the press, its release is taken too, a little past the deadline if needed.
-            if (!WaitForEvent(display, pressed ? Clock::now() + std::chrono::seconds(5) : deadline)) {
+            if (!WaitForEvent(display,
+                              pressed ? Clock::now() + std::chrono::seconds(5) : deadline)) {
                 if (!pressed)
                     error = "no click within " + std::to_string(timeoutMs / 1000) + " s";
                 break;

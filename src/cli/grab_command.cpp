@@ -81,8 +81,9 @@ int RunGrab(const std::vector<std::string>& arguments) {
     Point corner;
     if (fromOrigin) {
         if (!located) {
-            return Fail(1, status + ": the game's origin is not known yet; grab the New Game "
-                                    "button (168) first");
+            return Fail(1, status +
+                               ": the game's origin is not known yet; grab the New Game "
+                               "button (168) first");
         }
         corner = {locator.gameOrigin().x + numbers[1], locator.gameOrigin().y + numbers[2]};
     } else if (plain.size() == 3) {

@@ -62,7 +62,8 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
     if (!source)
         return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
     if (args.size() != 1)
-        return Fail(2, "usage: learn-letters BOARD (the board the game shows, as ABCDE/FG[QU]IJ/...)");
+        return Fail(2,
+                    "usage: learn-letters BOARD (the board the game shows, as ABCDE/FG[QU]IJ/...)");
     const auto typedBoard = ParseBoard(args[0], &error);
     if (!typedBoard)
         return Fail(2, error);
@@ -71,10 +72,9 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
     GameLocator locator(*source->desktop, *source->pictures,
                         [&status](const std::string& text) { status = text; });
     if (!locator.LocateGame()) {
-        return Fail(1, status + (locator.gameWindow()
-                                     ? ": grab the game's New Game button first "
-                                       "(lexoran-cli grab 168)"
-                                     : ""));
+        return Fail(1, status + (locator.gameWindow() ? ": grab the game's New Game button first "
+                                                        "(lexoran-cli grab 168)"
+                                                      : ""));
     }
     const Point origin = locator.gameOrigin();
     const WindowId window = locator.gameWindow();
@@ -89,8 +89,8 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
 
     std::array<CxImage, Board::kTiles> tiles;
     for (int k = 0; k < Board::kTiles; ++k) {
-        const Box box = board_geometry::TileBox(origin, shift, k % Board::kColumns,
-                                                k / Board::kColumns);
+        const Box box =
+            board_geometry::TileBox(origin, shift, k % Board::kColumns, k / Board::kColumns);
         if (auto tile = desktop.capture(window, box))
             tiles[std::size_t(k)] = std::move(*tile);
     }
@@ -128,8 +128,7 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
     const bool read = reader.ReadBoard();
     const std::string readBack = read ? FormatBoard(board) : std::string("(game not found)");
     const std::string typedText = FormatBoard(*typedBoard);
-    std::printf("read back: %s%s\n", readBack.c_str(),
-                readBack == typedText ? " (as typed)" : "");
+    std::printf("read back: %s%s\n", readBack.c_str(), readBack == typedText ? " (as typed)" : "");
     const std::string large = Known(after.user(), false);
     const std::string small = Known(after.user(), true);
     std::printf("letters known: %s\nletters lacking: %s\n", OrNone(large).c_str(),

@@ -18,8 +18,8 @@
 #include "board/game_locator.h"
 #include "e2e/harness.h"
 #include "e2e/lexoran_process.h"
-#include "play/click.h"
 #include "platform/x11/x11_desktop.h"
+#include "play/click.h"
 
 namespace lexoran::e2e {
 namespace {
@@ -105,9 +105,7 @@ protected:
                    info->client.top - info->frame.top + Field(*zoom, "y0")};
         desktop_->sleep(300);  // the first frame of the page
     }
-    void click(Point fromOrigin) {
-        ClickFromOrigin(*desktop_, window_, origin_, fromOrigin);
-    }
+    void click(Point fromOrigin) { ClickFromOrigin(*desktop_, window_, origin_, fromOrigin); }
     Typed type(const std::string& line) { return Type(line, home_); }
     // Waits (bounded) for an event of that kind whose "game" is `game` and that holds `text`.
     std::optional<std::string> waitForGameEvent(const std::string& kind, int game,

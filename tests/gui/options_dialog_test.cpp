@@ -272,6 +272,10 @@ TEST_F(OptionsDialogTest, PictureFolderFieldBrowsesTabsInOrderAndSaysWhatEmptyMe
     EXPECT_FALSE(browse->toolTip().isEmpty());
     dialog.RestoreDefaults();
     EXPECT_EQ(field->text(), "");
+    if (const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR"); !dir.isEmpty()) {
+        dialog.show();
+        dialog.grab().save(QString::fromLocal8Bit(dir) + "/options-dialog.png");
+    }
     browse->click();
     EXPECT_EQ(starts.back(), fallback);  // browsing starts where the pictures are looked for
 
@@ -286,8 +290,6 @@ TEST_F(OptionsDialogTest, PictureFolderFieldBrowsesTabsInOrderAndSaysWhatEmptyMe
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), chain[i + 1]) << i;
     }
-    if (const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR"); !dir.isEmpty())
-        dialog.grab().save(QString::fromLocal8Bit(dir) + "/options-dialog.png");
     dialog.reject();
 }
 

@@ -18,8 +18,8 @@ TEST(KeptTilePictures, DecodeToTheExactPixels) {
         CxImage picture = SolidImage(w, h, {});
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                picture.setColourAt(x, y, {std::uint8_t(x * 7), std::uint8_t(y * 13),
-                                           std::uint8_t((x ^ y) * 3)});
+                picture.setColourAt(
+                    x, y, {std::uint8_t(x * 7), std::uint8_t(y * 13), std::uint8_t((x ^ y) * 3)});
         const std::vector<std::uint8_t> png = EncodePng(picture);
         QImage image;
         ASSERT_TRUE(image.loadFromData(png.data(), int(png.size()), "PNG")) << w << "x" << h;
@@ -39,7 +39,8 @@ TEST(KeptTilePictures, TheStatusLineSaysWhereTheyAreKept) {
     app::CDictionaryDlg& w = f.start();
     const QString folder = QFile::decodeName(QByteArray::fromStdString(DefaultUnreadTilesFolder()));
     ASSERT_FALSE(folder.isEmpty());
-    EXPECT_TRUE(w.statusLine()->toolTip().contains(folder)) << w.statusLine()->toolTip().toStdString();
+    EXPECT_TRUE(w.statusLine()->toolTip().contains(folder))
+        << w.statusLine()->toolTip().toStdString();
 }
 
 }  // namespace

@@ -35,9 +35,7 @@ protected:
         std::ifstream in(folder_ / "err.txt");
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    CliResult run(const std::string& args) {
-        return RunCli(args, (folder_ / "err.txt").string());
-    }
+    CliResult run(const std::string& args) { return RunCli(args, (folder_ / "err.txt").string()); }
     Point windowPoint(Point fromOrigin) const {
         return {scene_.origin.x + fromOrigin.x, scene_.origin.y + fromOrigin.y};
     }
@@ -65,9 +63,9 @@ TEST_F(UserPicturesCli, GrabSavesTheExactBoxAtAWindowPointOrFromTheOrigin) {
     EXPECT_EQ(r.out, own + "/166.bmp\n");
     saved = ReadBmpFile(own + "/166.bmp");
     ASSERT_TRUE(saved);
-    const CxImage expected = scene_.surface().copyBox(
-        {windowPoint({-10, -227}).x, windowPoint({-10, -227}).y, windowPoint({25, -197}).x,
-         windowPoint({25, -197}).y});
+    const CxImage expected =
+        scene_.surface().copyBox({windowPoint({-10, -227}).x, windowPoint({-10, -227}).y,
+                                  windowPoint({25, -197}).x, windowPoint({25, -197}).y});
     EXPECT_TRUE(saved->width() == 35 && saved->height() == 30 && FindImage(*saved, expected));
 }
 

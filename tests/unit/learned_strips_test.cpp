@@ -77,7 +77,8 @@ protected:
         drawBoard(typed);
         std::array<CxImage, Board::kTiles> tiles;
         for (int k = 0; k < Board::kTiles; ++k)
-            tiles[std::size_t(k)] = *scene_.desktop.capture(scene_.window, scene_.tileBox(k % 5, k / 5));
+            tiles[std::size_t(k)] =
+                *scene_.desktop.capture(scene_.window, scene_.tileBox(k % 5, k / 5));
         std::array<std::optional<CxImage>, 26> current;
         for (std::size_t i = 0; i < 26; ++i) {
             const int id = pictures::kLetterStrips[i].resourceId;
@@ -192,7 +193,8 @@ TEST_F(LearnedStrips, ABoardTypedWrongTeachesNothing) {
     pairOnBlank[19] = "TH";
     const Case cases[] = {
         {"alike tiles typed apart", sameTwice, shown, "look the same but are typed A and F"},
-        {"different tiles typed alike", differ, shown, "typed as A at row 1, column 1 and row 2, column 2 look different"},
+        {"different tiles typed alike", differ, shown,
+         "typed as A at row 1, column 1 and row 2, column 2 look different"},
         {"a pair typed on a blank", pairOnBlank, shown, "shows no small letter on its left"},
     };
     for (const Case& c : cases) {
@@ -200,7 +202,8 @@ TEST_F(LearnedStrips, ABoardTypedWrongTeachesNothing) {
         drawBoard(c.shown);
         std::array<CxImage, Board::kTiles> tiles;
         for (int k = 0; k < Board::kTiles; ++k)
-            tiles[std::size_t(k)] = *scene_.desktop.capture(scene_.window, scene_.tileBox(k % 5, k / 5));
+            tiles[std::size_t(k)] =
+                *scene_.desktop.capture(scene_.window, scene_.tileBox(k % 5, k / 5));
         const auto lesson = learned::Learn(tiles, c.typed, {});
         ASSERT_FALSE(lesson.problems.empty());
         EXPECT_NE(lesson.problems.front().find(c.problem), std::string::npos)

@@ -59,10 +59,10 @@ TEST_F(UserFolder, APictureThereWinsOverTheBuiltInOneOfItsNumberOnly) {
         std::optional<CxImage> want;
     };
     const Case cases[] = {
-        {168, own},                      // the user's, 24-bit
-        {166, palette},                  // the user's, with a palette
-        {3169, *builtIn_.load(3169)},    // not in the folder: built in
-        {191, std::nullopt},             // in neither
+        {168, own},                    // the user's, 24-bit
+        {166, palette},                // the user's, with a palette
+        {3169, *builtIn_.load(3169)},  // not in the folder: built in
+        {191, std::nullopt},           // in neither
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -44,8 +44,8 @@ protected:
 
 TEST_F(KeptTiles, EachDistinctUnreadTileIsKeptOnce) {
     // Two alike tiles of ink that is no letter, two blanks, one more stray mark; the rest read.
-    scene_.drawBoard({"A", "#", "C", "#", "E", "F", "", "H", "I", "", "K", "L", "M", "N", "O",
-                      "P", "Q", "R", "S", "T"});
+    scene_.drawBoard({"A", "#", "C", "#", "E", "F", "",  "H", "I", "",
+                      "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"});
     scene_.fill(board_geometry::TileBox({}, 0, 4, 3), testart::kInk);
     UnreadTiles keeper(folder_.string());
     ASSERT_TRUE(read(keeper));
@@ -71,8 +71,8 @@ TEST_F(KeptTiles, TheFolderHoldsNoMoreThanItsBound) {
 
 TEST_F(KeptTiles, NothingIsKeptWhenTheGameIsNotFound) {
     scene_.fill({354, -357, 449, -331}, testart::kTable);  // no New Game: the game is not found
-    scene_.drawBoard({"#", "#", "#", "#", "#", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                      "", ""});
+    scene_.drawBoard(
+        {"#", "#", "#", "#", "#", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""});
     UnreadTiles keeper(folder_.string());
     EXPECT_FALSE(read(keeper));
     EXPECT_EQ(files(), 0);
