@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
+#include "app/no_desktop.h"
 #include "platform/desktop.h"
 #ifdef LEXORAN_HAVE_X11
 #include "platform/x11/x11_desktop.h"
@@ -48,7 +49,9 @@ public:
         // Without an X display (a Wayland-only session) the window still works; only the game
         // can't be seen.
 #ifdef LEXORAN_HAVE_X11
-        environment.desktop = OpenX11Desktop();
+        std::string noDesktop;
+        environment.desktop = OpenX11Desktop(&noDesktop);
+        if (!environment.desktop) environment.desktop = std::make_unique<NoDesktop>(noDesktop);
 #endif
 
         CDictionaryDlg window(std::move(environment));

@@ -6,6 +6,7 @@
 #include "app/show_status.h"
 #include "play/play_cycle.h"
 #include "ui/ansi_text.h"
+#include "ui/status_line.h"
 #include "ui/word_list_box.h"
 
 namespace lexoran::app {
@@ -35,7 +36,11 @@ int CDictionaryDlg::SelectedIndex() {
 
 void CDictionaryDlg::SelectIndex(int index) { foundWords_->selectQuietly(index); }
 
-void CDictionaryDlg::ShowStatus(const std::string& text) { SetStatusText(ui::FromAnsi(text)); }
+void CDictionaryDlg::ShowStatus(const std::string& text) {
+    SetStatusText(ui::FromAnsi(text));
+    // The status texts only say that the game was not found; the tooltip says why.
+    statusLine_->SetReason(QString::fromStdString(cycle_->locator().whyNotFound()));
+}
 
 void CDictionaryDlg::RefreshLayout(bool nowPlaying) {
     // The stop key belongs to us only while auto-play runs; otherwise the desktop keeps it.

@@ -4,6 +4,7 @@
 #include <optional>
 #include <utility>
 
+#include "board/game_locator_reason.h"
 #include "board/picture_ids.h"
 #include "board/window_pictures.h"
 
@@ -96,6 +97,8 @@ bool GameLocator::LocateGame() {
     }
     gameWindow_ = found ? found->id : 0;
     if (!found) {
+        whyNotFound_ = WhyNoGameWindow(desktop_, searchList);
+        areaReasonKey_ = {};
         if (status_)
             status_("Game Window not found");
         areaLocated_ = false;
@@ -123,11 +126,18 @@ bool GameLocator::LocateGame() {
     lastGameWindow_ = found->id;
 
     if (!areaLocated_ && !LocateGameArea(found->id)) {
+        const AreaReasonKey key{found->id, rect.width(), rect.height(), zoomResetPending_};
+        if (key != areaReasonKey_ || whyNotFound_.empty()) {
+            whyNotFound_ = WhyNoGameArea(desktop_, pictures_, *found, zoomResetPending_);
+            areaReasonKey_ = key;
+        }
         if (status_) {
             status_(zoomResetPending_ ? "searching for game area" : "Searching for game area");
         }
         return false;
     }
+    whyNotFound_.clear();
+    areaReasonKey_ = {};
     return true;
 }
 
@@ -160,6 +170,7 @@ bool GameLocator::LocateGameArea(WindowId window) {
     submitPoint_ = {gameOrigin_.x + 137, gameOrigin_.y - 5};
     playAgainCorner_ = {gameOrigin_.x + 97, gameOrigin_.y - 148};
     areaLocated_ = true;
+    whyNotFound_.clear();
     if (status_)
         status_(" ");
     return true;

@@ -77,6 +77,10 @@ public:
     // still be loading, and a key sent too early is lost.
     static constexpr std::uint32_t kZoomResetDelayMs = 3000;
 
+    // Why the last call failed, in a sentence a user can act on (no display, the window
+    // minimised, the page drawn at another scale ...); empty after a call that succeeded.
+    const std::string& whyNotFound() const { return whyNotFound_; }
+
     WindowId gameWindow() const { return gameWindow_; }
     Point gameOrigin() const { return gameOrigin_; }
     Point submitPoint() const { return submitPoint_; }
@@ -104,6 +108,18 @@ private:
     bool zoomResetPending_ = false;
     bool foundTimeSet_ = false;
     std::uint32_t foundTime_ = 0;
+
+    std::string whyNotFound_;
+    // The reason for a window whose game area is missing costs a capture and a look at
+    // every pixel of it, so it is worked out once per window, size and zoom-reset state.
+    struct AreaReasonKey {
+        WindowId window = 0;
+        int width = 0;
+        int height = 0;
+        bool zoomResetPending = false;
+        bool operator==(const AreaReasonKey&) const = default;
+    };
+    AreaReasonKey areaReasonKey_;
 
     void ResetZoomIfDue(const WindowInfo& window);
     bool LocateGameArea(WindowId window);

@@ -54,10 +54,13 @@ int RunLocate(const std::vector<std::string>& args) {
         }
     }
 #ifdef LEXORAN_HAVE_X11
-    // The desktop says itself why it can't be opened; saying it again would only repeat it.
-    const auto desktop = OpenX11Desktop(nullptr);
-    if (!desktop)
+    // The first line is the status the window would show, the second says why.
+    std::string whyNot;
+    const auto desktop = OpenX11Desktop(&whyNot);
+    if (!desktop) {
+        std::printf("Game Window not found\n%s\n", Printable(whyNot, 1000).c_str());
         return 1;
+    }
     const auto runPictures = DefaultRunPictures();
     const PictureSource& pictures = *runPictures;
     std::string status;
@@ -65,6 +68,8 @@ int RunLocate(const std::vector<std::string>& args) {
         *desktop, pictures, [&status](const std::string& text) { status = text; }, site);
     if (!LocateWithZoomReset(*desktop, locator)) {
         std::printf("%s\n", status.c_str());
+        if (!locator.whyNotFound().empty())
+            std::printf("%s\n", Printable(locator.whyNotFound(), 1000).c_str());
         return 1;
     }
     const auto window = desktop->window(locator.gameWindow());
@@ -91,7 +96,8 @@ int RunLocate(const std::vector<std::string>& args) {
 const Command kLocate{"locate",
                       "  locate [--site SUFFIX]\n"
                       "      Finds the game window and the game's origin in it, and prints the\n"
-                      "      window, its title and class and the origin.\n"
+                      "      window, its title and class and the origin. When it cannot, prints\n"
+                      "      the status the window would show and, on a second line, why.\n"
                       "      --site SUFFIX  the game site's domain, as .example.org",
                       RunLocate};
 

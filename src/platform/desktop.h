@@ -95,6 +95,12 @@ public:
     virtual std::uint32_t tickCount() = 0;
     virtual void sleep(int milliseconds) = 0;
 
+    // Whether the window lives on a workspace (virtual desktop) other than the one shown.
+    virtual bool onOtherWorkspace(WindowId) { return false; }
+    // Whether the user's session is a Wayland one, whose native windows this desktop cannot
+    // see (only those of programs that run under X).
+    virtual bool waylandSession() const { return false; }
+
     // Why the desktop cannot be used (no display, no XTEST ...), or empty when it can.
     virtual std::string unavailableReason() const { return {}; }
 };

@@ -12,8 +12,14 @@ CMyStatusStatic::CMyStatusStatic(QWidget* parent) : QWidget(parent) {
 
 void CMyStatusStatic::SetText(const QString& text) {
     text_ = text;
+    setToolTip(QString());
     setAccessibleDescription(text);
     repaint();
+}
+
+void CMyStatusStatic::SetReason(const QString& reason) {
+    setToolTip(reason);
+    setAccessibleDescription(reason.isEmpty() ? text_ : text_ + QStringLiteral(": ") + reason);
 }
 
 void CMyStatusStatic::SetBackground(const QPixmap& picture) {

@@ -14,7 +14,10 @@ class CMyStatusStatic : public QWidget {
 public:
     explicit CMyStatusStatic(QWidget* parent = nullptr);
 
+    // A new text drops the reason of the one before.
     void SetText(const QString& text);
+    // Why the line says what it says (the game not found, and why not), as the tooltip.
+    void SetReason(const QString& reason);
     void SetBackground(const QPixmap& picture);
     const QString& text() const { return text_; }
 

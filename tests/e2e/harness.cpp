@@ -82,7 +82,7 @@ bool PracticeBrowser::start(const std::string& query, std::string* whyNot, int w
         "--disable-background-networking",
         "--disable-component-update",
         "--disable-sync",
-        "--force-device-scale-factor=1",
+        "--force-device-scale-factor=" + deviceScale_,
         "--force-color-profile=srgb",
         "--user-data-dir=" + profileDir_,
         "--enable-logging=stderr",

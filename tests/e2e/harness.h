@@ -28,6 +28,10 @@ public:
     PracticeBrowser(const PracticeBrowser&) = delete;
     PracticeBrowser& operator=(const PracticeBrowser&) = delete;
 
+    // The display scale the browser draws at (1 unless set before start), as a user's HiDPI
+    // setting would make it.
+    void setDeviceScale(const std::string& factor) { deviceScale_ = factor; }
+
     // Opens bin/practice/index.html?<query> in an app window of the given size.
     bool start(const std::string& query, std::string* whyNot, int width = 1024, int height = 768);
     void stop();
@@ -49,6 +53,7 @@ private:
     void readLoop(int fd);
 
     pid_t pid_ = 0;
+    std::string deviceScale_ = "1";
     std::string profileDir_;
     std::thread reader_;
     mutable std::mutex mutex_;

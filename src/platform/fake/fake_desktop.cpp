@@ -131,6 +131,11 @@ WindowId FakeDesktop::windowAt(Point screen) {
     return 0;
 }
 
+bool FakeDesktop::onOtherWorkspace(WindowId id) {
+    const FakeWindow* w = find(id);
+    return w != nullptr && w->otherWorkspace;
+}
+
 std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
     FakeWindow* w = find(id);
     if (!w || box.width() <= 0 || box.height() <= 0) return std::nullopt;

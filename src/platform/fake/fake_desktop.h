@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/cximage.h"
@@ -17,6 +18,7 @@ class FakeDesktop : public Desktop {
 public:
     struct FakeWindow {
         WindowInfo info;
+        bool otherWorkspace = false;
         CxImage surface;  // what the window shows, frame included: frame-sized, 24-bit
     };
 
@@ -54,6 +56,8 @@ public:
     // the primary (Left) button.
     void holdButton(MouseButton physical, bool down);
     void setButtonsSwapped(bool swapped) { swapped_ = swapped; }
+    void setUnavailable(std::string why) { unavailable_ = std::move(why); }
+    void setWaylandSession(bool wayland) { wayland_ = wayland; }
 
     // The user presses the stop key: it counts only while it is armed.
     void pressStopKey() { stopPressed_ = stopArmed_; }
@@ -83,6 +87,9 @@ public:
         return true;
     }
     bool stopKeyPressed() override { return stopPressed_; }
+    bool onOtherWorkspace(WindowId id) override;
+    bool waylandSession() const override { return wayland_; }
+    std::string unavailableReason() const override { return unavailable_; }
     int raisePriority() override;
     void restorePriority(int previous) override;
     std::uint32_t tickCount() override { return tick_; }
@@ -100,6 +107,8 @@ private:
     bool leftHeld_ = false;
     bool rightHeld_ = false;
     bool swapped_ = false;
+    bool wayland_ = false;
+    std::string unavailable_;
     bool stopArmed_ = false;
     bool stopPressed_ = false;
     int priority_ = 0;

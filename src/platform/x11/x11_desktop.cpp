@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,9 +91,11 @@ public:
                                "WM_STATE",
                                "_NET_ACTIVE_WINDOW",
                                "_NET_FRAME_EXTENTS",
-                               "COMPOUND_TEXT"};
-        Atom atoms[9];
-        XInternAtoms(display_, const_cast<char**>(names), 9, False, atoms);
+                               "COMPOUND_TEXT",
+                               "_NET_WM_DESKTOP",
+                               "_NET_CURRENT_DESKTOP"};
+        Atom atoms[11];
+        XInternAtoms(display_, const_cast<char**>(names), 11, False, atoms);
         clientList_ = atoms[0];
         netWmName_ = atoms[1];
         utf8String_ = atoms[2];
@@ -102,6 +105,8 @@ public:
         netActiveWindow_ = atoms[6];
         netFrameExtents_ = atoms[7];
         compoundText_ = atoms[8];
+        netWmDesktop_ = atoms[9];
+        netCurrentDesktop_ = atoms[10];
         // Without this, a lost connection would end the process from inside Xlib.
         XSetIOErrorExitHandler(display_, &X11Desktop::connectionLost, this);
     }
@@ -318,6 +323,28 @@ public:
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         }
+    }
+
+    bool onOtherWorkspace(WindowId id) override {
+        if (lost_ || id == 0)
+            return false;
+        ErrorTrap trap(display_);
+        Property own, current;
+        if (!ReadProperty(display_, Window(id), netWmDesktop_, own) ||
+            !ReadProperty(display_, root_, netCurrentDesktop_, current)) {
+            return false;  // a window manager without workspaces
+        }
+        const auto a = own.longs();
+        const auto b = current.longs();
+        // 0xFFFFFFFF: shown on every workspace.
+        return !a.empty() && !b.empty() && a[0] != 0xFFFFFFFFul && a[0] != b[0];
+    }
+
+    bool waylandSession() const override {
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const char* session = std::getenv("XDG_SESSION_TYPE");
+        return (wayland != nullptr && *wayland != '\0') ||
+               (session != nullptr && std::string(session) == "wayland");
     }
 
     std::string unavailableReason() const override {
@@ -588,8 +615,23 @@ private:
     x11::StopKey stopKey_;
     bool lost_ = false;
     Atom clientList_, netWmName_, utf8String_, netWmState_, netWmStateHidden_, wmState_,
-        netActiveWindow_, netFrameExtents_, compoundText_;
+        netActiveWindow_, netFrameExtents_, compoundText_, netWmDesktop_, netCurrentDesktop_;
 };
+
+// Xlib does not say why a display would not open; for a display on this machine the socket
+// tells whether any server listens there at all.
+std::string WhyNotOpened(const std::string& name) {
+    const std::size_t colon = name.rfind(':');
+    const std::string host = colon == std::string::npos ? name : name.substr(0, colon);
+    if (colon == std::string::npos || !(host.empty() || host == "unix"))
+        return "no X server answers there";
+    std::string number = name.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    const std::string socket = "/tmp/.X11-unix/X" + number;
+    if (number.empty() || access(socket.c_str(), F_OK) != 0)
+        return "no X server runs there (no " + socket + ")";
+    return "the server refused the connection (not allowed for this user? see XAUTHORITY)";
+}
 
 // Says once per process why there is no desktop, for a user who starts us in the wrong place.
 void Explain(const std::string& reason, std::string* whyNot) {
@@ -613,7 +655,8 @@ std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options, std::s
     }
     Display* display = XOpenDisplay(name.c_str());
     if (display == nullptr) {
-        Explain("cannot open the X display \"" + name + "\"", whyNot);
+        Explain("cannot open the X display \"" + name + "\" (DISPLAY): " + WhyNotOpened(name),
+                whyNot);
         return nullptr;
     }
     int event, error, major, minor;
