@@ -162,7 +162,7 @@ void CDictionaryDlg::buildWidgets() {
     connect(foundWords_, &QListWidget::itemSelectionChanged, this, [this] {
         if (SelectedIndex() >= 0) MarkSelectedWord();
     });
-    connect(foundWords_, &QListWidget::itemDoubleClicked, this, [this] { cycle_->PlayMarkedTiles(); });
+    connect(foundWords_, &QListWidget::itemDoubleClicked, this, [this] { playMarkedOnRelease(); });
     connect(foundWords_, &ui::CMyListBox::definitionRequested, this, &CDictionaryDlg::ShowDefinition);
 
     panel_ = new PanelArea(client_);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,6 +154,8 @@ private:
     void applyEntryEffect(const EntryEffect& effect);
     void playStartupSound();
     void keepUnreadTiles();
+    // Plays the marked word once the user has let go of the mouse button.
+    void playMarkedOnRelease();
 
     Environment env_;
     Settings settings_;
@@ -188,6 +191,8 @@ private:
     bool dictionarySaved_ = false;  // the editor wrote the word list
     quint64 lastPressStamp_ = 0;
     QTimer* stopKeyPoll_ = nullptr;  // looks for the stop key while auto-play runs
+    QTimer* releaseWait_ = nullptr;  // a list double-click waits for the button to come up
+    std::uint32_t releaseWaitStart_ = 0;
 };
 
 }  // namespace lexoran::app

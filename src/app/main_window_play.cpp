@@ -36,6 +36,33 @@ int CDictionaryDlg::SelectedIndex() {
 
 void CDictionaryDlg::SelectIndex(int index) { foundWords_->selectQuietly(index); }
 
+void CDictionaryDlg::playMarkedOnRelease() {
+    // The list reports a double-click at its second press, with the user's button still
+    // down, and no click can be sent through a held button: the word is played the moment
+    // the button comes up. A button held for longer than a few seconds was not a double-click
+    // any more; then nothing is played.
+    constexpr int kPollMs = 10;
+    constexpr std::uint32_t kLongestHoldMs = 5000;
+    if (!desktop_->buttonPressed(MouseButton::Left)) {
+        cycle_->PlayMarkedTiles();
+        return;
+    }
+    if (releaseWait_ == nullptr) {
+        releaseWait_ = new QTimer(this);
+        releaseWait_->setInterval(kPollMs);
+        connect(releaseWait_, &QTimer::timeout, this, [this] {
+            if (!desktop_->buttonPressed(MouseButton::Left)) {
+                releaseWait_->stop();
+                cycle_->PlayMarkedTiles();
+            } else if (desktop_->tickCount() - releaseWaitStart_ > kLongestHoldMs) {
+                releaseWait_->stop();
+            }
+        });
+    }
+    releaseWaitStart_ = desktop_->tickCount();
+    releaseWait_->start();
+}
+
 void CDictionaryDlg::ShowStatus(const std::string& text) {
     SetStatusText(ui::FromAnsi(text));
     // The status texts only say that the game was not found; the tooltip says why.
