@@ -110,10 +110,10 @@ void CDictionaryDlg::keepUnreadTiles() {
     unreadTiles_ = std::make_unique<UnreadTiles>(DefaultUnreadTilesFolder());
     const QString folder = QFile::decodeName(QByteArray::fromStdString(unreadTiles_->folder()));
     if (folder.isEmpty()) return;
-    statusLine_->setToolTip(tr("Tiles that can't be read are kept as pictures in %1").arg(folder));
+    statusLine_->SetNote(tr("Tiles that can't be read are kept as pictures in %1").arg(folder));
     cycle_->reader().setUnreadSink([this, folder](const CxImage& tile) {
         if (!unreadTiles_->keep(tile)) return;
-        statusLine_->setToolTip(tr("%1 picture(s) of tiles that can't be read are kept in %2")
+        statusLine_->SetNote(tr("%1 picture(s) of tiles that can't be read are kept in %2")
                                     .arg(unreadTiles_->count())
                                     .arg(folder));
     });

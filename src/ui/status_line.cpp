@@ -1,6 +1,7 @@
 #include "ui/status_line.h"
 
 #include <QPainter>
+#include <QStringList>
 
 namespace lexoran::ui {
 
@@ -12,14 +13,27 @@ CMyStatusStatic::CMyStatusStatic(QWidget* parent) : QWidget(parent) {
 
 void CMyStatusStatic::SetText(const QString& text) {
     text_ = text;
-    setToolTip(QString());
-    setAccessibleDescription(text);
+    reason_.clear();
+    showTip();
     repaint();
 }
 
 void CMyStatusStatic::SetReason(const QString& reason) {
-    setToolTip(reason);
-    setAccessibleDescription(reason.isEmpty() ? text_ : text_ + QStringLiteral(": ") + reason);
+    reason_ = reason;
+    showTip();
+}
+
+void CMyStatusStatic::SetNote(const QString& note) {
+    note_ = note;
+    showTip();
+}
+
+void CMyStatusStatic::showTip() {
+    QStringList lines;
+    if (!reason_.isEmpty()) lines << reason_;
+    if (!note_.isEmpty()) lines << note_;
+    setToolTip(lines.join(QLatin1Char('\n')));
+    setAccessibleDescription(reason_.isEmpty() ? text_ : text_ + QStringLiteral(": ") + reason_);
 }
 
 void CMyStatusStatic::SetBackground(const QPixmap& picture) {

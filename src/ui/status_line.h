@@ -16,8 +16,10 @@ public:
 
     // A new text drops the reason of the one before.
     void SetText(const QString& text);
-    // Why the line says what it says (the game not found, and why not), as the tooltip.
+    // The tooltip: why the line says what it says (the game not found, and why not), first,
+    // then a standing note that holds whatever the text (where unread tiles are kept).
     void SetReason(const QString& reason);
+    void SetNote(const QString& note);
     void SetBackground(const QPixmap& picture);
     const QString& text() const { return text_; }
 
@@ -26,6 +28,10 @@ protected:
 
 private:
     QString text_;
+    QString reason_;
+    QString note_;
+
+    void showTip();
     QPixmap background_;
 };
 

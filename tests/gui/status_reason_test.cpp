@@ -23,12 +23,17 @@ TEST(StatusReason, TheTooltipSaysWhyTheGameIsNotFound) {
 
     QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
     EXPECT_EQ(w.statusText(), QStringLiteral("Game Window not found"));
-    EXPECT_EQ(w.statusLine()->toolTip(), QStringLiteral("no browser window is open"));
+    // The reason first; a standing note of the window (where unread tiles go) may follow.
+    EXPECT_TRUE(w.statusLine()->toolTip().startsWith(QStringLiteral("no browser window is open\n")) ||
+                w.statusLine()->toolTip() == QStringLiteral("no browser window is open"))
+        << w.statusLine()->toolTip().toStdString();
+    const QString note = w.statusLine()->toolTip().section(QLatin1Char('\n'), 1);
 
     desktop.setWaylandSession(true);
     QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
     EXPECT_EQ(w.statusText(), QStringLiteral("Game Window not found"));
     EXPECT_TRUE(w.statusLine()->toolTip().contains("--ozone-platform=x11"));
+    EXPECT_TRUE(w.statusLine()->toolTip().endsWith(note));
 
     // The game shows: found, and the tooltip has nothing left to say.
     const auto screen = replay::LoadScreen("board");
@@ -36,7 +41,8 @@ TEST(StatusReason, TheTooltipSaysWhyTheGameIsNotFound) {
     replay::AddScreenWindow(desktop, *screen);
     QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
     EXPECT_NE(w.statusText(), QStringLiteral("Game Window not found"));
-    EXPECT_EQ(w.statusLine()->toolTip(), QString());
+    // (The standing note may have changed meanwhile: a tile of the saved screen was kept.)
+    EXPECT_FALSE(w.statusLine()->toolTip().contains("browser")) << w.statusLine()->toolTip().toStdString();
 }
 
 }  // namespace
