@@ -73,6 +73,21 @@ void PutLargeTile(CxImage& strip, const CxImage& tile) {
         for (int x = 0; x < kTileSide; ++x) strip.setColourAt(x, kTileTop + y, tile.colourAt(x, y));
 }
 
+void PutLitTile(CxImage& strip, const CxImage& tile) {
+    const int left = strip.width() - kTileSide;
+    for (int y = 0; y < kTileSide; ++y)
+        for (int x = 0; x < kTileSide; ++x)
+            strip.setColourAt(left + x, kTileTop + y, tile.colourAt(x, y));
+}
+
+bool HasLitTile(const CxImage& strip) {
+    for (int y = kTileTop; y < kTileTop + kTileSide; ++y)
+        for (int x = strip.width() - kTileSide; x < strip.width(); ++x)
+            if (strip.colourAt(x, y) != kUnlearned)
+                return true;
+    return false;
+}
+
 bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part) {
     int left = part.right, right = part.left - 1;
     for (int y = part.top; y < part.bottom; ++y) {
@@ -104,7 +119,8 @@ bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part) {
 
 Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
              const std::array<std::string, Board::kTiles>& typed,
-             const std::array<std::optional<CxImage>, 26>& current) {
+             const std::array<std::optional<CxImage>, 26>& current,
+             const std::array<std::optional<CxImage>, Board::kTiles>* lit) {
     Lesson lesson;
     std::array<std::optional<CxImage>, 26> work;
     const auto stripOf = [&](int letter) -> CxImage& {
@@ -154,6 +170,16 @@ Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
             }
             firstTile[std::size_t(i)] = k;
             PutLargeTile(stripOf(i), tile);
+            if (lit && (*lit)[std::size_t(k)]) {
+                const CxImage& shown = *(*lit)[std::size_t(k)];
+                if (shown.width() != kTileSide || shown.height() != kTileSide ||
+                    SamePicture(shown, tile)) {
+                    lesson.problems.push_back("the tile at " + Where(k) +
+                                              " did not light up when clicked");
+                } else {
+                    PutLitTile(stripOf(i), shown);
+                }
+            }
             if (lesson.large.find(text[0]) == std::string::npos)
                 lesson.large += text[0];
             continue;

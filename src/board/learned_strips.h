@@ -20,6 +20,7 @@ namespace lexoran {
 // - from column 40: the small letter of a two-letter tile, as pure black ink on white, with
 //   15 white columns on either side, so that the reader's two-tone look at either part of a
 //   two-letter tile (13 or 15 columns, the letter where the tile draws it) finds it there;
+// - the last 40 columns, rows 3-42: the same tile highlighted (clicked), when it was learned;
 // - the rest, and every place not learned yet, is filled with a colour no game tile is made
 //   of and that two-tones to white, so an unlearned place matches nothing.
 namespace learned_strips {
@@ -39,8 +40,10 @@ bool Fits(const CxImage& strip, int width);
 bool HasLargeTile(const CxImage& strip);
 bool HasSmallLetter(const CxImage& strip);
 
-// Puts a 40 x 40 tile in the tile's place.
+// Puts a 40 x 40 tile in the tile's place, or a highlighted one in the last place.
 void PutLargeTile(CxImage& strip, const CxImage& tile);
+void PutLitTile(CxImage& strip, const CxImage& tile);
+bool HasLitTile(const CxImage& strip);
 // Puts the ink of one part of a two-letter tile (a box of a 40 x 40 tile, all its rows) in the
 // small letter's place. False when the part has no ink or the ink does not fit.
 bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part);
@@ -54,9 +57,12 @@ struct Lesson {
     std::string small;                              // letters learned from two-letter tiles
     std::vector<std::string> problems;              // when not empty, nothing should be saved
 };
+// `lit`, when given, holds the single-letter tiles as they look highlighted (nullopt where
+// none was taken); a lit tile that looks like the plain one is a problem (it did not light up).
 Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
              const std::array<std::string, Board::kTiles>& typed,
-             const std::array<std::optional<CxImage>, 26>& current);
+             const std::array<std::optional<CxImage>, 26>& current,
+             const std::array<std::optional<CxImage>, Board::kTiles>* lit = nullptr);
 
 }  // namespace learned_strips
 }  // namespace lexoran

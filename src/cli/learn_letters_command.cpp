@@ -2,6 +2,7 @@
 // The user types the board the game shows; each tile's pixels become part of the strip of the
 // letter typed for it, in the user's picture folder. Then the board is read back with what was
 // learned, and the letters known and still lacking are listed.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "cli/messages.h"
 #include "cli/screen_source.h"
 #include "cli/user_pictures.h"
+#include "play/click.h"
 #include "words/board_text.h"
 
 namespace lexoran::cli {
@@ -22,14 +24,19 @@ namespace {
 
 namespace learned = learned_strips;
 
+// How long the page is given to draw a clicked tile.
+constexpr int kRepaintMs = 150;
+
 int Fail(int code, const std::string& message) {
     if (!message.empty())
         std::fprintf(stderr, "lexoran-cli learn-letters: %s\n", message.c_str());
     return code;
 }
 
+enum class Place { kLarge, kSmall, kLit };
+
 // The letters whose learned strip in the folder has the place asked about.
-std::string Known(const UserPictures& user, bool small) {
+std::string Known(const UserPictures& user, Place place) {
     std::string letters;
     for (const auto& s : pictures::kLetterStrips) {
         if (!user.hasOwn(s.resourceId))
@@ -37,7 +44,10 @@ std::string Known(const UserPictures& user, bool small) {
         const auto strip = user.load(s.resourceId);
         if (!strip || !learned::Fits(*strip, s.width))
             continue;
-        if (small ? learned::HasSmallLetter(*strip) : learned::HasLargeTile(*strip))
+        const bool has = place == Place::kSmall ? learned::HasSmallLetter(*strip)
+                         : place == Place::kLit ? learned::HasLitTile(*strip)
+                                                : learned::HasLargeTile(*strip);
+        if (has)
             letters += s.letter;
     }
     return letters;
@@ -61,6 +71,10 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
     auto source = OpenScreenSource(args, error);
     if (!source)
         return Fail(error.find("needs") != std::string::npos ? 2 : 1, error);
+    const auto flag = std::find(args.begin(), args.end(), std::string("--highlighted"));
+    const bool highlighted = flag != args.end();
+    if (highlighted)
+        args.erase(flag);
     if (args.size() != 1)
         return Fail(2,
                     "usage: learn-letters BOARD (the board the game shows, as ABCDE/FG[QU]IJ/...)");
@@ -95,6 +109,28 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
             tiles[std::size_t(k)] = std::move(*tile);
     }
 
+    // Each single-letter tile clicked once, to see it highlighted as a word being built shows
+    // it: a click in the same column starts the word over, so each click lights just that tile.
+    // The one-letter word left at the end is submitted, and the game refuses it.
+    std::array<std::optional<CxImage>, Board::kTiles> lit;
+    if (highlighted) {
+        for (int c = 0; c < Board::kColumns; ++c) {
+            for (int r = 0; r < Board::kRows; ++r) {
+                const int k = Board::index(r, c);
+                if (typedBoard->tileText[std::size_t(k)].size() != 1)
+                    continue;
+                const Box box = board_geometry::TileBox(origin, shift, c, r);
+                const Point centre = board_geometry::BoxCentre(box);
+                if (!ClickAt(desktop, window, centre.x, centre.y))
+                    return Fail(1, "can't click the game's tiles: is its window covered?");
+                desktop.sleep(kRepaintMs);
+                lit[std::size_t(k)] = desktop.capture(window, box);
+            }
+        }
+        ClickAt(desktop, window, locator.submitPoint().x, locator.submitPoint().y);
+        desktop.sleep(kRepaintMs);
+    }
+
     const UserPictures& user = source->pictures->user();
     std::array<std::optional<CxImage>, 26> current;
     for (std::size_t i = 0; i < 26; ++i) {
@@ -102,7 +138,8 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
         if (user.hasOwn(id))
             current[i] = user.load(id);
     }
-    const learned::Lesson lesson = learned::Learn(tiles, typedBoard->tileText, current);
+    const learned::Lesson lesson =
+        learned::Learn(tiles, typedBoard->tileText, current, highlighted ? &lit : nullptr);
     if (!lesson.problems.empty()) {
         for (const std::string& p : lesson.problems) Fail(0, p);
         return Fail(1, "nothing was saved: check the board you typed against the game");
@@ -129,12 +166,14 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
     const std::string readBack = read ? FormatBoard(board) : std::string("(game not found)");
     const std::string typedText = FormatBoard(*typedBoard);
     std::printf("read back: %s%s\n", readBack.c_str(), readBack == typedText ? " (as typed)" : "");
-    const std::string large = Known(after.user(), false);
-    const std::string small = Known(after.user(), true);
+    const std::string large = Known(after.user(), Place::kLarge);
+    const std::string small = Known(after.user(), Place::kSmall);
+    const std::string lighted = Known(after.user(), Place::kLit);
     std::printf("letters known: %s\nletters lacking: %s\n", OrNone(large).c_str(),
                 OrNone(Lacking(large)).c_str());
     std::printf("small letters known: %s\nsmall letters lacking: %s\n", OrNone(small).c_str(),
                 OrNone(Lacking(small)).c_str());
+    std::printf("highlighted letters known: %s\n", OrNone(lighted).c_str());
     if (readBack != typedText) {
         Fail(0, "the board reads back as " + readBack + ", not as typed (" + typedText + ")");
         FinishOutput("learn-letters");
@@ -145,13 +184,16 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
 
 const Command kLearnLetters{
     "learn-letters",
-    "  learn-letters BOARD [--image FILE] [--bitmaps DIR]\n"
+    "  learn-letters BOARD [--highlighted] [--image FILE] [--bitmaps DIR]\n"
     "      Teaches the letters of the game on screen: type the board the game shows\n"
     "      (as for solve: single letters, [TH] for a two-letter tile, '.' for a blank).\n"
     "      Each tile's picture goes into its letter's strip in the picture folder (a\n"
     "      two-letter tile teaches the small letters); then the board is read back and\n"
     "      the letters known and still lacking are listed. Two or three boards teach\n"
-    "      every letter. Needs the game found (grab 168 first for a game drawn otherwise).",
+    "      every letter. Needs the game found (grab 168 first for a game drawn otherwise).\n"
+    "      --highlighted  also clicks each single-letter tile once to learn it highlighted\n"
+    "                     (as a word being built shows it), then submits the one-letter\n"
+    "                     word left, which the game refuses",
     RunLearnLetters};
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "board/game_locator.h"
+#include "board/letter_reader.h"
 #include "e2e/harness.h"
 #include "e2e/lexoran_process.h"
 #include "platform/x11/x11_desktop.h"
@@ -184,16 +185,20 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
         EXPECT_EQ(files, unread);  // the board's letters are all different
     }
 
-    r = type("lexoran-cli learn-letters ABCDE/FGHIJ/KLMNO/PQRST");
+    r = type("lexoran-cli learn-letters ABCDE/FGHIJ/KLMNO/PQRST --highlighted");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("read back: ABCDE/FGHIJ/KLMNO/PQRST (as typed)"), std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("letters lacking: UVWXYZ\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("highlighted letters known: ABCDEFGHIJKLMNOPQRST\n"), std::string::npos)
+        << r.out;
+    // Each tile was clicked once, and the one-letter word left was refused: the board stands.
+    EXPECT_TRUE(browser_->waitForEvent("\"verdict\":\"length\""));
 
     // Second board: the other six letters, and two-letter tiles for the small letters.
     const std::string second = "UVWXY/Z[QU][TH][ER][IN]/[AN][ES][ON][RE][ST]/[EN][ED][HE][QU][TH]";
     ASSERT_NO_FATAL_FAILURE(open("theme=2&seed=6&start=game&round=900&board=" + second));
-    r = type("lexoran-cli learn-letters '" + second + "'");
+    r = type("lexoran-cli learn-letters '" + second + "' --highlighted");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("read back: " + second + " (as typed)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("letters lacking: (none)\n"), std::string::npos) << r.out;
@@ -212,6 +217,9 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
         }
         const auto dealt = waitForGameEvent("game", game);
         ASSERT_TRUE(dealt) << browser_->events().back();
+        // One tile lit, as when a word is being built (a blank tile does not light).
+        const int shift = dealt->find("\"shifted\":true") != std::string::npos ? 32 : 0;
+        click(board_geometry::BoxCentre(board_geometry::TileBox({}, shift, game % 5, game % 4)));
         desktop_->sleep(200);
         r = type("lexoran-cli scan");
         ASSERT_EQ(r.status, 0) << r.out << r.err;

@@ -176,6 +176,43 @@ TEST_F(LearnedStrips, AWholeBoardReadsAsTypedAndASecondLessonKeepsTheFirst) {
     EXPECT_EQ(board_.tileText, typed);
 }
 
+TEST_F(LearnedStrips, TilesSeenHighlightedReadExactlyHighlighted) {
+    const Texts typed{"A", "B", "C", "D", "E", "F", "G", "H", "I", "J",
+                      "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"};
+    drawBoard(typed);
+    std::array<CxImage, Board::kTiles> tiles;
+    std::array<std::optional<CxImage>, Board::kTiles> lit;
+    for (int k = 0; k < Board::kTiles; ++k) {
+        tiles[std::size_t(k)] = Tile(typed[std::size_t(k)]);
+        lit[std::size_t(k)] = Tile(typed[std::size_t(k)], true);
+    }
+    lit[7] = Tile("H");  // one tile did not light up
+    auto lesson = learned::Learn(tiles, typed, {}, &lit);
+    ASSERT_EQ(lesson.problems.size(), 1u);
+    EXPECT_NE(lesson.problems[0].find("row 2, column 3 did not light up"), std::string::npos)
+        << lesson.problems[0];
+
+    lit[7] = Tile("H", true);
+    lesson = learned::Learn(tiles, typed, {}, &lit);
+    ASSERT_TRUE(lesson.problems.empty()) << lesson.problems.front();
+    for (std::size_t i = 0; i < 26; ++i) {
+        if (lesson.strips[i]) {
+            ASSERT_TRUE(WriteBmpFile(*lesson.strips[i],
+                                     user_.pathOf(pictures::kLetterStrips[i].resourceId)));
+        }
+    }
+    LetterReader r = reader();
+    ASSERT_TRUE(locator_->LocateGame());
+    const Box box = scene_.tileBox(3, 2);
+    for (char c = 'A'; c <= 'T'; ++c) {
+        for (const bool highlighted : {false, true}) {
+            testart::Blit(scene_.surface(), Tile(std::string(1, c), highlighted),
+                          {box.left, box.top});
+            EXPECT_EQ(r.ReadTileExact(box), c) << (highlighted ? "highlighted" : "plain");
+        }
+    }
+}
+
 TEST_F(LearnedStrips, ABoardTypedWrongTeachesNothing) {
     struct Case {
         const char* what;
