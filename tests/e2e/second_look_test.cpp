@@ -122,6 +122,17 @@ protected:
         }
         return std::nullopt;
     }
+    // Waits (bounded) until the command typed last has said `text` on stderr.
+    bool waitForPrompt(const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            desktop_->sleep(25);
+            std::ifstream in(home_ + "/stderr.txt");
+            const std::string said{std::istreambuf_iterator<char>(in), {}};
+            if (said.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
     std::string picturesFolder() const { return home_ + "/data/lexoran/pictures"; }
 
     std::unique_ptr<Desktop> desktop_;
@@ -144,14 +155,7 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
     // grab 168, then a click on the button's top-left pixel; the page must not see it.
     const std::size_t eventsBefore = browser_->events().size();
     auto grab = std::async(std::launch::async, [this] { return type("lexoran-cli grab 168"); });
-    bool prompted = false;
-    for (int i = 0; i < 200 && !prompted; ++i) {
-        desktop_->sleep(25);
-        std::ifstream in(home_ + "/stderr.txt");
-        const std::string said{std::istreambuf_iterator<char>(in), {}};
-        prompted = said.find("Click the top-left pixel of picture 168") != std::string::npos;
-    }
-    ASSERT_TRUE(prompted);
+    ASSERT_TRUE(waitForPrompt("Click the top-left pixel of picture 168"));
     click({354, -357});
     r = grab.get();
     ASSERT_EQ(r.status, 0) << r.err;
@@ -159,6 +163,19 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
     desktop_->sleep(300);
     for (std::size_t i = eventsBefore; i < browser_->events().size(); ++i)
         EXPECT_EQ(browser_->events()[i].find("click"), std::string::npos) << browser_->events()[i];
+
+    // A right click instead cancels, and saves nothing.
+    auto cancelled =
+        std::async(std::launch::async, [this] { return type("lexoran-cli grab 3169"); });
+    ASSERT_TRUE(waitForPrompt("Click the top-left pixel of picture 3169"));
+    const auto frame = desktop_->window(window_)->frame;
+    desktop_->movePointer({frame.left + origin_.x + 100, frame.top + origin_.y - 100});
+    desktop_->injectButton(MouseButton::Right, true);
+    desktop_->injectButton(MouseButton::Right, false);
+    r = cancelled.get();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cancelled"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(picturesFolder() + "/3169.bmp"));
 
     r = type("lexoran-cli locate");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
