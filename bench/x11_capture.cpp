@@ -1,5 +1,6 @@
 // Capture of a 330 x 260 box of a window through the X11 desktop: with MIT-SHM (the normal
-// path) beside the XGetImage fallback, in the same run and against the same window.
+// path) beside the XGetImage fallback, and with the window's frame looked up in one request
+// beside the three requests of a fresh look, in the same run and against the same window.
 //
 // Needs an X display; run it in a private session:
 //     tests/xsession build/release/bin/bench_x11_capture
@@ -47,10 +48,11 @@ Target& SharedTarget() {
     return target;
 }
 
-void Capture(benchmark::State& state, bool sharedMemory) {
+void Capture(benchmark::State& state, bool sharedMemory, bool frameInOneRequest = true) {
     Target& target = SharedTarget();
     X11DesktopOptions options;
     options.sharedMemory = sharedMemory;
+    options.frameLookupInOneRequest = frameInOneRequest;
     std::string why;
     auto desktop = OpenX11Desktop(options, &why);
     if (desktop == nullptr || target.display == nullptr) {
@@ -81,6 +83,9 @@ void BM_CaptureShm(benchmark::State& state) {
 }
 void BM_CaptureGetImage(benchmark::State& state) {
     Capture(state, false);
+}
+void BM_CaptureShmFrameInThreeRequests(benchmark::State& state) {
+    Capture(state, true, false);
 }
 
 // The pixel conversion alone (32-bit server pixels to the 24-bit bottom-up buffer), no server:
@@ -113,6 +118,10 @@ void BM_ConvertOnly(benchmark::State& state) {
 
 BENCHMARK(BM_ConvertOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CaptureShm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_CaptureShmFrameInThreeRequests)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_CaptureGetImage)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -239,6 +240,87 @@ TEST_P(X11CaptureTest, WindowPartlyOffTheScreenCapturesBlackBeyondTheEdge) {
     auto image = desktop_->capture(window.id(), box);
     ASSERT_TRUE(image);
     expectCapture(*image, *info, box, /*checkFrame=*/false);
+}
+
+// A capture looks up the frame with one request and keeps the rest from the window's events;
+// after every kind of change it must see exactly what three fresh requests see.
+TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
+    TestWindow& window = open("frame probe");
+    ASSERT_TRUE(settled(window));
+    X11DesktopOptions options;
+    options.sharedMemory = GetParam();
+    options.frameLookupInOneRequest = false;
+    std::string why;
+    auto fresh = OpenX11Desktop(options, &why);
+    ASSERT_NE(fresh, nullptr) << why;
+
+    // A grey desktop, so that a capture reaching past the frame shows it (it must be black).
+    XSetWindowBackground(display_, DefaultRootWindow(display_), 0x808080);
+    XClearWindow(display_, DefaultRootWindow(display_));
+    const Box box{-10, -10, 420, 330};  // the whole frame and some room around it
+    // The size and place the server gives the client now, asked directly.
+    auto client = [&] {
+        Window root, child;
+        int x, y, rx = 0, ry = 0;
+        unsigned w = 0, h = 0, border, depth;
+        XGetGeometry(display_, window.id(), &root, &x, &y, &w, &h, &border, &depth);
+        XTranslateCoordinates(display_, window.id(), root, 0, 0, &rx, &ry, &child);
+        return Box{rx, ry, rx + int(w), ry + int(h)};
+    };
+    // `change` is made, and made again now and then while the window manager may still be
+    // settling the window where it was before, until `done` holds.
+    auto same = [&](const char* after, const std::function<void()>& change,
+                    const std::function<bool(Box)>& done) {
+        SCOPED_TRACE(after);
+        std::optional<WindowInfo> info;
+        int looks = 0;
+        ASSERT_TRUE(WaitFor([&] {
+            if (looks++ % 40 == 0) {
+                change();
+                XSync(display_, False);
+            }
+            const Box now = client();
+            info = fresh->window(window.id());
+            return done(now) && info && info->client == now && info->visible;
+        })) << "the window manager did not do it";
+        // The server repaints the client (its background) a moment after a new frame.
+        WaitFor([&] {
+            const auto shot = fresh->capture(window.id(), {0, 0, info->frame.width(),
+                                                           info->frame.height()});
+            const int dx = info->client.left - info->frame.left;
+            const int dy = info->client.top - info->frame.top;
+            return shot && shot->colourAt(dx + 1, dy + 20) == PatternAt(1, 20) &&
+                   shot->colourAt(dx + 100, dy + 100) == PatternAt(100, 100);
+        });
+        const auto cached = desktop_->capture(window.id(), box);
+        const auto looked = fresh->capture(window.id(), box);
+        ASSERT_TRUE(cached && looked);
+        EXPECT_TRUE(std::equal(cached->bits().begin(), cached->bits().end(),
+                               looked->bits().begin(), looked->bits().end()));
+        // What the server shows just after it took a frame away is its own business; the
+        // frame's place is what is compared.
+        if (std::string(after) != "frame gone")
+            expectCapture(*cached, *info, box, /*checkFrame=*/false);
+    };
+    same("first look", [] {}, [](Box) { return true; });
+    same("moved", [&] { XMoveWindow(display_, window.id(), 260, 210); },
+         [](Box c) { return c.left >= 255; });
+    same("shrunk", [&] { XResizeWindow(display_, window.id(), 200, 150); },
+         [](Box c) { return c.width() == 200 && c.height() == 150; });
+    same("grown", [&] { XResizeWindow(display_, window.id(), 320, 250); },
+         [](Box c) { return c.width() == 320 && c.height() == 250; });
+    // No decorations: the window manager takes the frame away and says so in the extents.
+    const long hints[5] = {2, 0, 0, 0, 0};  // flags: decorations; decorations: none
+    const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
+    same("frame gone", [&] {
+        XChangeProperty(display_, window.id(), motif, motif, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hints), 5);
+    }, [&](Box) {
+        const auto info = fresh->window(window.id());
+        return info && info->frame == info->client;
+    });
+    XSetWindowBackground(display_, DefaultRootWindow(display_), 0);
+    XClearWindow(display_, DefaultRootWindow(display_));
 }
 
 TEST_P(X11CaptureTest, EmptyBoxGivesNothing) {

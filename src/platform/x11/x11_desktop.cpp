@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include "platform/x11/x11_capture.h"
@@ -76,8 +77,9 @@ bool ReadProperty(Display* display, Window window, Atom name, Property& out) {
 
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(Display* display, bool sharedMemory)
-        : display_(display),
+    X11Desktop(Display* display, bool sharedMemory, bool frameInOneRequest)
+        : frameInOneRequest_(frameInOneRequest),
+          display_(display),
           root_(DefaultRootWindow(display)),
           screenWidth_(DisplayWidth(display, DefaultScreen(display))),
           screenHeight_(DisplayHeight(display, DefaultScreen(display))),
@@ -551,9 +553,88 @@ private:
         return false;
     }
 
-    // Only the frame rectangle, in as few round trips as we can (a capture asks for it every
-    // time, and the window may have moved since the last one).
+    // Where a window's frame is now, for a capture, which asks every time: the window may have
+    // moved since the last one. One request: the client's position on the root. Its size and
+    // its frame extents are kept from the first look and from the events the server sends
+    // when they change (our own selection on the window, seen by no other program); the
+    // answer to that request comes after every event generated before it, so once it is in,
+    // every change up to that moment is known and the answer is as fresh as three requests.
     std::optional<Box> frameOf(Window w) {
+        if (!frameInOneRequest_)
+            return frameOfThreeRequests(w);
+        auto known = frames_.find(w);
+        if (known == frames_.end()) {
+            ErrorTrap trap(display_);
+            // Selected before the first look, so no change after it goes unseen.
+            XSelectInput(display_, w, StructureNotifyMask | PropertyChangeMask);
+            const auto frame = frameOfThreeRequests(w);
+            if (!frame || trap.failed())
+                return std::nullopt;
+            Window rootReturn, child;
+            int gx, gy, x = 0, y = 0;
+            unsigned width = 0, height = 0, border, depth;
+            XGetGeometry(display_, w, &rootReturn, &gx, &gy, &width, &height, &border, &depth);
+            XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child);
+            // The extents are what the frame adds around the client.
+            frames_[w] = {int(width), int(height), x - frame->left, frame->right - x - int(width),
+                          y - frame->top, frame->bottom - y - int(height), false};
+            return frame;
+        }
+        ErrorTrap trap(display_);
+        int x = 0, y = 0;
+        Window child;
+        if (!XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child) || trap.failed()) {
+            frames_.erase(w);
+            return std::nullopt;
+        }
+        takeFrameEvents();
+        known = frames_.find(w);
+        if (known == frames_.end() || known->second.stale) {
+            frames_.erase(w);
+            return frameOf(w);  // changed extents or a new window: a first look again
+        }
+        const CachedFrame& f = known->second;
+        return Box{x - f.left, y - f.top, x + f.width + f.right, y + f.height + f.bottom};
+    }
+
+    // The events of the windows whose frames we keep, as far as they have come in.
+    void takeFrameEvents() {
+        while (XEventsQueued(display_, QueuedAlready) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            switch (event.type) {
+                case ConfigureNotify: {
+                    auto it = frames_.find(event.xconfigure.window);
+                    if (it != frames_.end()) {
+                        it->second.width = event.xconfigure.width;
+                        it->second.height = event.xconfigure.height;
+                    }
+                    break;
+                }
+                case PropertyNotify: {
+                    auto it = frames_.find(event.xproperty.window);
+                    if (it != frames_.end() && event.xproperty.atom == netFrameExtents_)
+                        it->second.stale = true;
+                    break;
+                }
+                case DestroyNotify:
+                    frames_.erase(event.xdestroywindow.window);
+                    break;
+                case ReparentNotify: {
+                    // A new frame (the window manager came or went) brings new extents.
+                    auto it = frames_.find(event.xreparent.window);
+                    if (it != frames_.end())
+                        it->second.stale = true;
+                    break;
+                }
+                default:
+                    break;
+            }
+        }
+    }
+
+    // The frame in three requests: the client's size, its position, and the frame extents.
+    std::optional<Box> frameOfThreeRequests(Window w) {
         ErrorTrap trap(display_);
         Window rootReturn, child;
         int gx, gy, x = 0, y = 0;
@@ -606,6 +687,14 @@ private:
             return std::nullopt;
         return info;
     }
+
+    struct CachedFrame {
+        int width, height;               // the client's size
+        int left, right, top, bottom;    // what the frame adds on each side
+        bool stale;
+    };
+    bool frameInOneRequest_;
+    std::map<Window, CachedFrame> frames_;
 
     Display* display_;
     Window root_;
@@ -668,7 +757,8 @@ std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options, std::s
     }
     if (whyNot != nullptr)
         whyNot->clear();
-    return std::make_unique<X11Desktop>(display, options.sharedMemory);
+    return std::make_unique<X11Desktop>(display, options.sharedMemory,
+                                        options.frameLookupInOneRequest);
 }
 
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot, const std::string& displayName) {

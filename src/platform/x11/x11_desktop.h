@@ -33,6 +33,9 @@ std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot = nullptr,
 struct X11DesktopOptions {
     std::string displayName;   // empty: $DISPLAY
     bool sharedMemory = true;  // false: capture with XGetImage only (the fallback path)
+    // false: a capture looks up the window's frame with three requests every time, instead of
+    // one request and what the window's events said (kept as a baseline to measure against)
+    bool frameLookupInOneRequest = true;
 };
 
 std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options,
