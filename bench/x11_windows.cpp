@@ -29,8 +29,8 @@ struct Windows {
     Display* display = XOpenDisplay(nullptr);
     std::vector<Window> made;
     void add(const std::string& title, int x, int y) {
-        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 200, 150,
-                                             0, 0, 0x336699);
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 200, 150, 0,
+                                             0, 0x336699);
         XStoreName(display, w, title.c_str());
         XMapWindow(display, w);
         XSync(display, False);

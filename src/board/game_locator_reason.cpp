@@ -111,7 +111,8 @@ Rgb MostCommonColour(const CxImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const Rgb c = image.colourAt(x, y);
-            ++counts[std::uint32_t(c.red) | std::uint32_t(c.green) << 8 | std::uint32_t(c.blue) << 16];
+            ++counts[std::uint32_t(c.red) | std::uint32_t(c.green) << 8 |
+                     std::uint32_t(c.blue) << 16];
         }
     }
     std::uint32_t best = 0;
@@ -146,14 +147,13 @@ std::string WhyNoGameWindow(Desktop& desktop,
         return IsBrowserClass(w.windowClass);
     });
     if (!browser) {
-        return desktop.waylandSession() ? std::string("no browser window to be seen: this is ") +
-                                              kWaylandHint
-                                        : "no browser window is open";
+        return desktop.waylandSession()
+                   ? std::string("no browser window to be seen: this is ") + kWaylandHint
+                   : "no browser window is open";
     }
-    std::string why = "no browser window shows the game (a title with \"" +
-                      (searchList.empty() || searchList[0].empty() ? std::string()
-                                                                   : searchList[0][0]) +
-                      "\")";
+    std::string why =
+        "no browser window shows the game (a title with \"" +
+        (searchList.empty() || searchList[0].empty() ? std::string() : searchList[0][0]) + "\")";
     if (desktop.waylandSession())
         why += "; this is " + std::string(kWaylandHint);
     return why;
@@ -201,8 +201,8 @@ std::optional<double> EstimatePictureScale(const CxImage& screen, const CxImage&
     return scale;
 }
 
-std::string WhyNoGameArea(Desktop& desktop, const PictureSource& pictures,
-                          const WindowInfo& window, bool zoomResetPending) {
+std::string WhyNoGameArea(Desktop& desktop, const PictureSource& pictures, const WindowInfo& window,
+                          bool zoomResetPending) {
     std::optional<double> scale;
     const int w = window.client.width();
     const int h = window.client.height();

@@ -28,7 +28,7 @@ std::optional<double> EstimatePictureScale(const CxImage& screen, const CxImage&
 
 // The game window was found, but neither New Game picture shows in the top-right quarter of
 // its client area. `zoomResetPending`: the browser has not been sent its zoom reset yet.
-std::string WhyNoGameArea(Desktop& desktop, const PictureSource& pictures,
-                          const WindowInfo& window, bool zoomResetPending);
+std::string WhyNoGameArea(Desktop& desktop, const PictureSource& pictures, const WindowInfo& window,
+                          bool zoomResetPending);
 
 }  // namespace lexoran

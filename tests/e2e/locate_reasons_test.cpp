@@ -86,8 +86,9 @@ TEST_F(LocateReasons, NoDisplaySaysWhichAndWhy) {
     EXPECT_EQ(out.status, 1);
     ASSERT_EQ(out.lines.size(), 2u) << Joined(out);
     EXPECT_EQ(out.lines[0], "Game Window not found");
-    EXPECT_EQ(out.lines[1], "cannot open the X display \":3999\" (DISPLAY): no X server runs there "
-                            "(no /tmp/.X11-unix/X3999)");
+    EXPECT_EQ(out.lines[1],
+              "cannot open the X display \":3999\" (DISPLAY): no X server runs there "
+              "(no /tmp/.X11-unix/X3999)");
 }
 
 TEST_F(LocateReasons, NoBrowserAtAllAndAWaylandSession) {

@@ -32,7 +32,8 @@ TEST_F(PracticePageTest, PauseStopsAutoPlayInTheMiddleOfAWord) {
     const auto autoPlay = lexoran.waitForPicture(*desktop_, window, 3179);  // AUTO PLAY
     ASSERT_TRUE(autoPlay) << "AUTO PLAY never showed";
     ASSERT_TRUE(ClickAt(*desktop_, window, autoPlay->x + 10, autoPlay->y + 10));
-    ASSERT_TRUE(lexoran.waitForPicture(*desktop_, window, 172, 5000)) << "STOP AUTOPLAY never showed";
+    ASSERT_TRUE(lexoran.waitForPicture(*desktop_, window, 172, 5000))
+        << "STOP AUTOPLAY never showed";
 
     // The first tile of a word, then Pause before the next column's tick.
     if (!browser_.waitForEvent("\"target\":\"tile:", 10000)) {

@@ -49,7 +49,8 @@ TEST_F(SwappedButtonsTest, TileAndSubmitClicksArriveAsLeftClicks) {
     for (int column = 0; column < 5; ++column) {
         SCOPED_TRACE(column);
         ASSERT_TRUE(ClickAt(*desktop_, locator.gameWindow(), o.x + 10 + 64 * column, o.y - 207));
-        const auto line = browser_.waitForEvent("\"target\":\"tile:" + std::to_string(column) + "\"");
+        const auto line =
+            browser_.waitForEvent("\"target\":\"tile:" + std::to_string(column) + "\"");
         ASSERT_TRUE(line.has_value()) << "the page saw no click on the tile";
         EXPECT_EQ(line->rfind("{\"event\":\"click\"", 0), 0u) << *line;
     }

@@ -24,8 +24,9 @@ TEST(StatusReason, TheTooltipSaysWhyTheGameIsNotFound) {
     QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
     EXPECT_EQ(w.statusText(), QStringLiteral("Game Window not found"));
     // The reason first; a standing note of the window (where unread tiles go) may follow.
-    EXPECT_TRUE(w.statusLine()->toolTip().startsWith(QStringLiteral("no browser window is open\n")) ||
-                w.statusLine()->toolTip() == QStringLiteral("no browser window is open"))
+    EXPECT_TRUE(
+        w.statusLine()->toolTip().startsWith(QStringLiteral("no browser window is open\n")) ||
+        w.statusLine()->toolTip() == QStringLiteral("no browser window is open"))
         << w.statusLine()->toolTip().toStdString();
     const QString note = w.statusLine()->toolTip().section(QLatin1Char('\n'), 1);
 
@@ -42,7 +43,8 @@ TEST(StatusReason, TheTooltipSaysWhyTheGameIsNotFound) {
     QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
     EXPECT_NE(w.statusText(), QStringLiteral("Game Window not found"));
     // (The standing note may have changed meanwhile: a tile of the saved screen was kept.)
-    EXPECT_FALSE(w.statusLine()->toolTip().contains("browser")) << w.statusLine()->toolTip().toStdString();
+    EXPECT_FALSE(w.statusLine()->toolTip().contains("browser"))
+        << w.statusLine()->toolTip().toStdString();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The stop key in the main window: taken while auto-play runs, and pressing it ends auto-play
 // as STOP AUTOPLAY does.
-#include <QSettings>
 #include <gtest/gtest.h>
+#include <QSettings>
 
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"

@@ -39,9 +39,9 @@ CxImage Scaled(const CxImage& picture, double scale) {
                                       channel(picture.colourAt(x1, y1)) * fx;
                 return std::uint8_t(std::lround(top * (1 - fy) + bottom * fy));
             };
-            out.setColourAt(x, y, {mix([](Rgb c) { return c.red; }),
-                                   mix([](Rgb c) { return c.green; }),
-                                   mix([](Rgb c) { return c.blue; })});
+            out.setColourAt(x, y,
+                            {mix([](Rgb c) { return c.red; }), mix([](Rgb c) { return c.green; }),
+                             mix([](Rgb c) { return c.blue; })});
         }
     }
     return out;
@@ -79,7 +79,9 @@ TEST_F(ReasonTest, NoGameWindowSaysWhy) {
          {"no X display: DISPLAY is not set"}},
         {"no window at all", [](FakeDesktop&) {}, {"no browser window is open"}},
         {"only other programs",
-         [](FakeDesktop& d) { d.addWindow("notes", "Gedit\ngedit", {0, 0, 300, 300}); },
+         [](FakeDesktop& d) {
+             d.addWindow("notes", "Gedit\ngedit", {0, 0, 300, 300});
+         },
          {"no browser window is open"}},
         {"a Wayland session, nothing X can see",
          [](FakeDesktop& d) { d.setWaylandSession(true); },

@@ -134,8 +134,7 @@ TEST_F(StopKeyTest, WorksWithCapsLockAndNumLockOn) {
 
 TEST_F(StopKeyTest, AKeyAnotherProgramHoldsIsNotOurs) {
     const KeyCode pause = XKeysymToKeycode(display_, XK_Pause);
-    XGrabKey(display_, pause, 0, DefaultRootWindow(display_), False, GrabModeAsync,
-             GrabModeAsync);
+    XGrabKey(display_, pause, 0, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
     XSync(display_, False);
     EXPECT_FALSE(desktop_->armStopKey(true));
     EXPECT_FALSE(desktop_->stopKeyPressed());
