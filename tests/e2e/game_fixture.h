@@ -189,14 +189,18 @@ protected:
             << "SCAN + SOLVE never showed: the word list did not load";
     }
 
-    // A user's click on the button that shows `picture` now.
-    void press(int picture) {
+    // A user's click on the button that shows `picture` now. With `restorePointer` the pointer
+    // goes back where it was; a button that clicks in the game at once is pressed without it,
+    // as a user's pointer stays on the button: moving it back would race lexoran's own clicks
+    // for the one pointer under load.
+    void press(int picture, bool restorePointer = true) {
         const auto at = lexoran_.waitForPicture(*desktop_, window_, picture, 5000);
         ASSERT_TRUE(at) << "lexoran shows no button with picture " << picture;
         const auto face = CarriedPicture(picture);
         ASSERT_TRUE(face);
         ASSERT_TRUE(
-            ClickAt(*desktop_, window_, at->x + face->width() / 2, at->y + face->height() / 2))
+            ClickAt(*desktop_, window_, at->x + face->width() / 2, at->y + face->height() / 2,
+                    false, restorePointer))
             << "the click on button " << picture << " was not sent";
     }
 

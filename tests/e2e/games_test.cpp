@@ -116,7 +116,7 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     EXPECT_TRUE(Matching(events(), IsClickEvent).empty());
 
     // PLAY HINT plays the first word, tile by tile from the left, and the page counts it.
-    press(button::kPlayHint);
+    press(button::kPlayHint, false);
     ASSERT_TRUE(waitForCountedWords(1, 5000)) << Listing(events());
     const Events played = events();
     const PageEvent first =
@@ -144,7 +144,8 @@ TEST_F(Games, HintsArePlayedAndCountedAndTheListDoubleClickPlaysTheSelectedWord)
     std::optional<Point> row;
     ASSERT_TRUE(WaitUntil([&] { return (row = selectedRow()) && row->y > firstRow->y; }, 5000))
         << "SHOW HINT did not move the selection down the list";
-    ASSERT_TRUE(DoubleClickAt(*desktop_, window_, row->x, row->y));
+    // The pointer stays on the list, as a user's does, while lexoran plays the word.
+    ASSERT_TRUE(DoubleClickAt(*desktop_, window_, row->x, row->y, false, false));
     ASSERT_TRUE(waitForCountedWords(2, 5000)) << Listing(events());
     const Events submits =
         Matching(events(), [](const PageEvent& e) { return e.kind() == "submit"; });
