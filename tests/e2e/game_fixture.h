@@ -198,9 +198,8 @@ protected:
         ASSERT_TRUE(at) << "lexoran shows no button with picture " << picture;
         const auto face = CarriedPicture(picture);
         ASSERT_TRUE(face);
-        ASSERT_TRUE(
-            ClickAt(*desktop_, window_, at->x + face->width() / 2, at->y + face->height() / 2,
-                    false, restorePointer))
+        ASSERT_TRUE(ClickAt(*desktop_, window_, at->x + face->width() / 2,
+                            at->y + face->height() / 2, false, restorePointer))
             << "the click on button " << picture << " was not sent";
     }
 
