@@ -224,18 +224,21 @@ TEST_P(X11CaptureTest, WindowPartlyOffTheScreenCapturesBlackBeyondTheEdge) {
     // still be settling the window where it first placed it.
     std::optional<WindowInfo> info;
     int looks = 0;
-    ASSERT_TRUE(WaitFor([&] {
-        info = desktop_->window(window.id());
-        if (info && info->client == window.clientOnScreen() && info->frame.right > screenWidth_ &&
-            info->frame.bottom > screenHeight_) {
-            return true;
-        }
-        if (looks++ % 40 == 0) {  // every 200 ms or so, not on top of a move in progress
-            XMoveWindow(display_, window.id(), screenWidth_ - 80, screenHeight_ - 60);
-            XSync(display_, False);
-        }
-        return false;
-    })) << "the window manager kept the window on screen";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            info = desktop_->window(window.id());
+            if (info && info->client == window.clientOnScreen() &&
+                info->frame.right > screenWidth_ && info->frame.bottom > screenHeight_) {
+                return true;
+            }
+            if (looks++ % 40 == 0) {  // every 200 ms or so, not on top of a move in progress
+                XMoveWindow(display_, window.id(), screenWidth_ - 80, screenHeight_ - 60);
+                XSync(display_, False);
+            }
+            return false;
+        },
+        std::chrono::milliseconds(15000)))  // a loaded machine settles windows slowly
+        << "the window manager kept the window on screen";
     const Box box{0, 0, info->frame.width(), info->frame.height()};
     auto image = desktop_->capture(window.id(), box);
     ASSERT_TRUE(image);
@@ -285,8 +288,8 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
         })) << "the window manager did not do it";
         // The server repaints the client (its background) a moment after a new frame.
         WaitFor([&] {
-            const auto shot = fresh->capture(window.id(), {0, 0, info->frame.width(),
-                                                           info->frame.height()});
+            const auto shot =
+                fresh->capture(window.id(), {0, 0, info->frame.width(), info->frame.height()});
             const int dx = info->client.left - info->frame.left;
             const int dy = info->client.top - info->frame.top;
             return shot && shot->colourAt(dx + 1, dy + 20) == PatternAt(1, 20) &&
@@ -295,30 +298,37 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
         const auto cached = desktop_->capture(window.id(), box);
         const auto looked = fresh->capture(window.id(), box);
         ASSERT_TRUE(cached && looked);
-        EXPECT_TRUE(std::equal(cached->bits().begin(), cached->bits().end(),
-                               looked->bits().begin(), looked->bits().end()));
+        EXPECT_TRUE(std::equal(cached->bits().begin(), cached->bits().end(), looked->bits().begin(),
+                               looked->bits().end()));
         // What the server shows just after it took a frame away is its own business; the
         // frame's place is what is compared.
         if (std::string(after) != "frame gone")
             expectCapture(*cached, *info, box, /*checkFrame=*/false);
     };
-    same("first look", [] {}, [](Box) { return true; });
-    same("moved", [&] { XMoveWindow(display_, window.id(), 260, 210); },
-         [](Box c) { return c.left >= 255; });
-    same("shrunk", [&] { XResizeWindow(display_, window.id(), 200, 150); },
-         [](Box c) { return c.width() == 200 && c.height() == 150; });
-    same("grown", [&] { XResizeWindow(display_, window.id(), 320, 250); },
-         [](Box c) { return c.width() == 320 && c.height() == 250; });
+    same(
+        "first look", [] {}, [](Box) { return true; });
+    same(
+        "moved", [&] { XMoveWindow(display_, window.id(), 260, 210); },
+        [](Box c) { return c.left >= 255; });
+    same(
+        "shrunk", [&] { XResizeWindow(display_, window.id(), 200, 150); },
+        [](Box c) { return c.width() == 200 && c.height() == 150; });
+    same(
+        "grown", [&] { XResizeWindow(display_, window.id(), 320, 250); },
+        [](Box c) { return c.width() == 320 && c.height() == 250; });
     // No decorations: the window manager takes the frame away and says so in the extents.
     const long hints[5] = {2, 0, 0, 0, 0};  // flags: decorations; decorations: none
     const Atom motif = XInternAtom(display_, "_MOTIF_WM_HINTS", False);
-    same("frame gone", [&] {
-        XChangeProperty(display_, window.id(), motif, motif, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(hints), 5);
-    }, [&](Box) {
-        const auto info = fresh->window(window.id());
-        return info && info->frame == info->client;
-    });
+    same(
+        "frame gone",
+        [&] {
+            XChangeProperty(display_, window.id(), motif, motif, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(hints), 5);
+        },
+        [&](Box) {
+            const auto info = fresh->window(window.id());
+            return info && info->frame == info->client;
+        });
     XSetWindowBackground(display_, DefaultRootWindow(display_), 0);
     XClearWindow(display_, DefaultRootWindow(display_));
 }
@@ -462,8 +472,8 @@ TEST_F(X11DesktopTest, AClickWhileThePrimaryButtonIsHeldSendsNothing) {
         EXPECT_TRUE(desktop_->buttonPressed(MouseButton::Left));
         XSync(display_, False);
         XEvent event;
-        EXPECT_FALSE(XCheckWindowEvent(display_, window.id(), ButtonPressMask | ButtonReleaseMask,
-                                       &event))
+        EXPECT_FALSE(
+            XCheckWindowEvent(display_, window.id(), ButtonPressMask | ButtonReleaseMask, &event))
             << "an event of type " << event.type << " arrived";
 
         desktop_->injectButton(MouseButton::Left, false);
