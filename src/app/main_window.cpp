@@ -64,7 +64,8 @@ constexpr const char* kGreetingBottom = "WORDS";
 // The panel under the buttons paints its own picture.
 class PanelArea : public QWidget {
 public:
-    explicit PanelArea(QWidget* parent) : QWidget(parent), picture_(ui::Picture(3171)) {
+    explicit PanelArea(QWidget* parent)
+        : QWidget(parent), picture_(ui::Picture(3171, parent->devicePixelRatioF())) {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
@@ -80,7 +81,9 @@ private:
 };
 
 void SetPictures(ui::PictureButton* button, const std::array<int, 3>& ids) {
-    button->setPictureSet(ui::Picture(ids[0]), ui::Picture(ids[1]), ui::Picture(ids[2]));
+    const qreal ratio = button->devicePixelRatioF();
+    button->setPictureSet(ui::Picture(ids[0], ratio), ui::Picture(ids[1], ratio),
+                          ui::Picture(ids[2], ratio));
     button->resize(button->sizeHint());
 }
 
@@ -246,9 +249,9 @@ void CDictionaryDlg::Start() {
     hosts_.dictionary =
         env_.settingsStore->text(QStringLiteral("Sites/Dictionary"), hosts_.dictionary);
 
-    boardView_->setBackground(ui::Picture(196));
+    boardView_->setBackground(ui::Picture(196, devicePixelRatioF()));
     loadButtonPictures();
-    statusLine_->SetBackground(ui::Picture(3172));
+    statusLine_->SetBackground(ui::Picture(3172, devicePixelRatioF()));
 
     // The engine: reading, solving and playing, through the desktop.
     const QString domain = env_.settingsStore->text(QStringLiteral("Sites/GameDomain"),

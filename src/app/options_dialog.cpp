@@ -47,7 +47,7 @@ W* Place(W* widget, const QRect& inDialog, QWidget* dialog) {
 ui::PictureButton* MakePictureButton(QWidget* group, int bitmap, QPoint inDialog,
                                      const QString& tip) {
     auto* button = new ui::PictureButton(group);
-    button->setPictureStrip(ui::Picture(bitmap));
+    button->setPictureStrip(ui::Picture(bitmap, group->devicePixelRatioF()));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->move(inDialog - group->pos());

@@ -35,7 +35,7 @@ W* Place(W* widget, const QRect& inDialog, QWidget* dialog) {
 // A picture button at the top left of its place, at its picture's size.
 ui::PictureButton* MakePictureButton(QWidget* parent, int bitmap, const QString& tip) {
     auto* button = new ui::PictureButton(parent);
-    button->setPictureStrip(ui::Picture(bitmap));
+    button->setPictureStrip(ui::Picture(bitmap, parent->devicePixelRatioF()));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     return button;

@@ -62,7 +62,10 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), QColor(24, 70, 54));
     if (!background_.isNull()) {
         const int width = backgroundWidth_ > 0 ? backgroundWidth_ : this->width();
-        painter.drawPixmap(0, 0, background_, 0, 0, width, height());
+        // The source is in the picture's own pixels, which a finer picture has more of.
+        const qreal ratio = background_.devicePixelRatio();
+        painter.drawPixmap(QPointF(0, 0), background_,
+                           QRectF(0, 0, width * ratio, height() * ratio));
     }
     painter.setFont(letterFont_);
     painter.setPen(Qt::black);

@@ -48,15 +48,18 @@ QPixmap PictureButton::frame(int picture) const {
     if (!strip_.isNull()) {
         // Strip frames: 0 normal, 1 pressed, 2 hover.
         static constexpr int kStripFrame[3] = {0, 2, 1};
+        // In device pixels: a finer strip has proportionally taller frames.
         const int h = strip_.height() / 4;
-        return strip_.copy(0, kStripFrame[picture] * h, strip_.width(), h);
+        QPixmap one = strip_.copy(0, kStripFrame[picture] * h, strip_.width(), h);
+        one.setDevicePixelRatio(strip_.devicePixelRatio());
+        return one;
     }
     return pictures_[picture];
 }
 
 QSize PictureButton::sizeHint() const {
     QSize size;
-    for (int i = 0; i < 3; ++i) size = size.expandedTo(frame(i).size());
+    for (int i = 0; i < 3; ++i) size = size.expandedTo(frame(i).deviceIndependentSize().toSize());
     if (size.isEmpty()) return QSize(fontMetrics().horizontalAdvance(text()) + 16, 24);
     return size;
 }
@@ -75,16 +78,17 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     // A plain copy at the picture's own size; the rest of the control keeps its background.
     painter.drawPixmap(0, 0, picture);
+    const QRect area(QPoint(0, 0), picture.deviceIndependentSize().toSize());
     if (!isEnabled()) {
         // Locked while a word list loads: the picture fades so the user sees why nothing reacts.
-        painter.fillRect(picture.rect(), QColor(40, 40, 40, 130));
+        painter.fillRect(area, QColor(40, 40, 40, 130));
     }
     // The focus frame only for keyboard users, so a clicked button still shows its own
     // picture exactly.
     if (hasFocus() && keyboardFocus_) {
         QPen pen(QColor(255, 255, 255, 200), 1, Qt::DotLine);
         painter.setPen(pen);
-        painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
+        painter.drawRect(area.adjusted(1, 1, -2, -2));
     }
 }
 

@@ -8,6 +8,8 @@ namespace lexoran::ui {
 // A command button drawn entirely from pictures: normal, hover and pressed. The pictures come
 // either as a set of three bitmaps, each drawn at its own size, or as one strip of four equal
 // frames stacked top to bottom (normal, pressed, hover, unused).
+// Pictures with a device pixel ratio above 1 take their size in the layout from
+// deviceIndependentSize(), so a finer drawing keeps the button's size.
 //
 // Hover follows the pointer, except while the left button alone is held: dragging across
 // buttons changes nothing, so a pressed button keeps its pressed picture. A button without
@@ -24,6 +26,8 @@ public:
     // The picture currently on screen: 0 normal, 1 hover, 2 pressed.
     int shownPicture() const;
     QSize sizeHint() const override;
+    // The pixmap painted for shownPicture(), at its own device pixel ratio.
+    QPixmap shownPixmap() const { return frame(shownPicture()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

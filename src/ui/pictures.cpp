@@ -25,7 +25,16 @@ std::optional<CxImage> ResourcePictures::load(int resourceId) const {
     return it->second;
 }
 
-QPixmap Picture(int resourceId) { return QPixmap(PicturePath(resourceId), "BMP"); }
+QPixmap Picture(int resourceId, qreal deviceRatio) {
+    if (deviceRatio > 1) {
+        QPixmap sharp(QStringLiteral(":/bitmaps/2x/%1.bmp").arg(resourceId), "BMP");
+        if (!sharp.isNull()) {
+            sharp.setDevicePixelRatio(2);
+            return sharp;
+        }
+    }
+    return QPixmap(PicturePath(resourceId), "BMP");
+}
 
 QIcon ProgramIcon() {
     QIcon icon;

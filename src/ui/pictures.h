@@ -16,8 +16,11 @@ private:
     mutable std::map<int, std::optional<CxImage>> cache_;
 };
 
-// The same pictures for painting; a null pixmap when the number has no picture.
-QPixmap Picture(int resourceId);
+// The same pictures for painting; a null pixmap when the number has no picture. On a screen
+// that scales by more than 1 (pass the widget's devicePixelRatioF()) our window's pictures come
+// from their twice-as-fine drawing with a device pixel ratio of 2, so they keep their size in
+// the layout and stay sharp; a number without one gives the ordinary picture.
+QPixmap Picture(int resourceId, qreal deviceRatio = 1.0);
 
 // The program's icon, in every size we carry.
 QIcon ProgramIcon();

@@ -46,7 +46,11 @@ void CMyStatusStatic::paintEvent(QPaintEvent*) {
     // Copied from its top-left corner at the band's size, never stretched; what the picture
     // doesn't reach is dark like its lower edge.
     painter.fillRect(rect(), QColor(70, 8, 8));
-    if (!background_.isNull()) painter.drawPixmap(0, 0, background_, 0, 0, width(), height());
+    if (!background_.isNull()) {
+        const qreal ratio = background_.devicePixelRatio();  // source in the picture's own pixels
+        painter.drawPixmap(QPointF(0, 0), background_,
+                           QRectF(0, 0, width() * ratio, height() * ratio));
+    }
     painter.setPen(Qt::white);
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text_);
 }

@@ -1,18 +1,22 @@
 // The smaller parts of the window: what a key means for the board, the pages we open, the
 // picture buttons' hover rules, the about box.
+#include <gtest/gtest.h>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
-#include <gtest/gtest.h>
+#include <array>
+#include <memory>
 
 #include "app/entry_keys.h"
 #include "app/support.h"
+#include "board/picture_ids.h"
 #include "ui/about_dialog.h"
 #include "ui/ansi_text.h"
 #include "ui/picture_button.h"
 #include "ui/pictures.h"
+#include "ui/status_line.h"
 
 namespace lexoran::test {
 
@@ -120,6 +124,99 @@ TEST(PictureButton, HoverFollowsThePointerButNotADrag) {
     const QImage frames = ui::Picture(197).toImage().convertToFormat(normal.format());
     EXPECT_EQ(normal, frames.copy(0, 0, 23, 21));
     EXPECT_EQ(hover, frames.copy(0, 42, 23, 21));
+}
+
+// What a widget paints on a screen with the given device pixel ratio, in device pixels.
+QImage RenderAt(QWidget& widget, qreal ratio) {
+    QImage image((QSizeF(widget.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    widget.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QImage Pixels(const QPixmap& pixmap) {
+    QImage image = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// On a screen that doubles everything a picture button paints its finer drawing pixel for
+// pixel, at the size in the layout it has on an ordinary screen.
+TEST(PictureButton, FinePicturesOnADoubledScreen) {
+    struct Case {
+        const char* what;
+        std::array<int, 3> set;  // a set of three, or {strip, 0, 0}
+    };
+    const Case cases[] = {
+        {"SHOW HINT", {185, 186, 187}},
+        {"SCAN + SOLVE", {182, 183, 184}},
+        {"play strip", {197, 0, 0}},
+        {"CHANGE strip", {169, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto make = [&c](qreal ratio) {
+            auto button = std::make_unique<ui::PictureButton>();
+            if (c.set[1] == 0) {
+                button->setPictureStrip(ui::Picture(c.set[0], ratio));
+            } else {
+                button->setPictureSet(ui::Picture(c.set[0], ratio), ui::Picture(c.set[1], ratio),
+                                      ui::Picture(c.set[2], ratio));
+            }
+            button->resize(button->sizeHint());
+            return button;
+        };
+        const auto coarse = make(1);
+        const auto fine = make(2);
+        EXPECT_EQ(fine->sizeHint(), coarse->sizeHint());
+        EXPECT_EQ(coarse->shownPixmap().devicePixelRatio(), 1);
+        EXPECT_EQ(fine->shownPixmap().devicePixelRatio(), 2);
+        EXPECT_EQ(fine->shownPixmap().size(), coarse->shownPixmap().size() * 2);
+
+        // Normal and hover: what lands on a doubled screen is the finer picture itself, not
+        // the ordinary one blown up.
+        for (const bool hover : {false, true}) {
+            Move(fine.get(), hover ? QPoint(3, 3) : QPoint(500, 500), Qt::NoButton);
+            ASSERT_EQ(fine->shownPicture(), hover ? 1 : 0);
+            const QImage shown = RenderAt(*fine, 2);
+            const QImage picture = Pixels(fine->shownPixmap());
+            EXPECT_EQ(shown.copy(QRect(QPoint(0, 0), picture.size())), picture);
+            EXPECT_NE(shown,
+                      Pixels(coarse->shownPixmap())
+                          .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        }
+    }
+}
+
+TEST(Pictures, OnlyOurWindowsPicturesHaveAFinerDrawing) {
+    // The game's pictures are compared with the screen as they are: there is one drawing only.
+    for (const int id : {pictures::kNewGame, pictures::kShiftMarker, 139}) {
+        SCOPED_TRACE(id);
+        const QPixmap asked = ui::Picture(id, 2);
+        ASSERT_FALSE(asked.isNull());
+        EXPECT_EQ(asked.devicePixelRatio(), 1);
+        EXPECT_EQ(Pixels(asked), Pixels(ui::Picture(id)));
+    }
+    EXPECT_TRUE(ui::Picture(99999, 2).isNull());
+    // A ratio between 1 and 2 still gets the finer drawing, which the painter brings down.
+    EXPECT_EQ(ui::Picture(196, 1.5).devicePixelRatio(), 2);
+    EXPECT_EQ(ui::Picture(196, 1).devicePixelRatio(), 1);
+}
+
+// The status band copies its background from the top-left corner; on a doubled screen that
+// corner comes from the finer picture's own pixels, at the band's size.
+TEST(StatusLine, FineBackgroundFillsTheBand) {
+    ui::CMyStatusStatic band;
+    band.resize(200, 25);
+    band.SetBackground(ui::Picture(3172, 2));
+    const QImage shown = RenderAt(band, 2);
+    const QImage picture = Pixels(ui::Picture(3172, 2));
+    ASSERT_EQ(shown.size(), QSize(400, 50));
+    // Columns away from the centred text are the picture's own.
+    EXPECT_EQ(shown.copy(0, 0, 40, 50), picture.copy(0, 0, 40, 50));
+    EXPECT_EQ(shown.copy(360, 0, 40, 50), picture.copy(360, 0, 40, 50));
 }
 
 TEST(AboutBox, LinksOpenOnlyInsideTheirAreas) {

@@ -1,4 +1,5 @@
 // Lexoran's own window: backgrounds, picture buttons, the icon and the start-up chime.
+#include <QDir>
 #include <QFile>
 #include <QLinearGradient>
 #include <QPainter>
@@ -16,28 +17,34 @@ namespace {
 
 enum class Look { Normal, Hover, Pressed, Unused };
 
-QImage Gradient(int width, int height, QColor top, QColor bottom) {
-    QImage image = Canvas(width, height, top);
+// Every picture of our window is drawn in its own units onto a canvas `scale` times larger in
+// each direction: 1 for ordinary screens, 2 for screens that double everything. The 1x pictures
+// come out exactly as they always have, since a scale of 1 changes no coordinate.
+QImage Gradient(int width, int height, QColor top, QColor bottom, int scale) {
+    QImage image = Canvas(width * scale, height * scale, top);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     QLinearGradient gradient(0, 0, 0, height);
     gradient.setColorAt(0, top);
     gradient.setColorAt(1, bottom);
-    painter.fillRect(image.rect(), gradient);
+    painter.fillRect(QRect(0, 0, width, height), gradient);
     return image;
 }
 
 // Board and list background: a felt of soft diagonal lines.
-QImage BoardBackground() {
-    QImage image = Gradient(257, 160, QColor(38, 104, 78), QColor(24, 70, 54));
+QImage BoardBackground(int scale) {
+    QImage image = Gradient(257, 160, QColor(38, 104, 78), QColor(24, 70, 54), scale);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setPen(QColor(255, 255, 255, 14));
     for (int d = -160; d < 257; d += 6) painter.drawLine(d, 0, d + 160, 160);
     return image;
 }
 
-QImage PanelBackground() {
-    QImage image = Gradient(257, 100, QColor(44, 58, 84), QColor(22, 30, 48));
+QImage PanelBackground(int scale) {
+    QImage image = Gradient(257, 100, QColor(44, 58, 84), QColor(22, 30, 48), scale);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QColor(120, 150, 200, 90), 1));
     painter.setBrush(Qt::NoBrush);
@@ -47,9 +54,10 @@ QImage PanelBackground() {
     return image;
 }
 
-QImage StatusBackground() {
-    QImage image = Gradient(257, 25, QColor(120, 24, 24), QColor(70, 8, 8));
+QImage StatusBackground(int scale) {
+    QImage image = Gradient(257, 25, QColor(120, 24, 24), QColor(70, 8, 8), scale);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setPen(QColor(190, 90, 80));
     painter.drawLine(0, 0, 256, 0);
     painter.setPen(QColor(40, 4, 4));
@@ -78,10 +86,11 @@ Palette LookPalette(Look look, QColor base) {
 
 using Content = std::function<void(QPainter&, QRectF, QColor)>;
 
-QImage Button(int width, int height, Look look, QColor base, const Content& content) {
-    QImage image = Canvas(width, height, QColor(30, 40, 62));
+QImage Button(int width, int height, Look look, QColor base, const Content& content, int scale) {
+    QImage image = Canvas(width * scale, height * scale, QColor(30, 40, 62));
     const Palette p = LookPalette(look, base);
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(p.edge, 1));
     painter.setBrush(p.face);
@@ -140,12 +149,13 @@ Content SignIcon(bool plus) {
 }
 
 // Four frames stacked: normal, pressed, hover, and an unused one drawn as disabled.
-QImage Strip(int width, int frameHeight, QColor base, const Content& content) {
-    QImage strip = Canvas(width, frameHeight * 4, Qt::black);
+QImage Strip(int width, int frameHeight, QColor base, const Content& content, int scale) {
+    QImage strip = Canvas(width * scale, frameHeight * 4 * scale, Qt::black);
     QPainter painter(&strip);
     const Look order[4] = {Look::Normal, Look::Pressed, Look::Hover, Look::Unused};
     for (int k = 0; k < 4; ++k) {
-        painter.drawImage(0, k * frameHeight, Button(width, frameHeight, order[k], base, content));
+        painter.drawImage(0, k * frameHeight * scale,
+                          Button(width, frameHeight, order[k], base, content, scale));
     }
     return strip;
 }
@@ -219,16 +229,18 @@ QByteArray Chime() {
     return wav;
 }
 
-}  // namespace
-
-bool DrawWindowArt(const QString& root) {
+// The window's own pictures at one scale: 1x into resources/bitmaps/, 2x into
+// resources/bitmaps/2x/ under the same numbers.
+bool DrawWindowPictures(const QString& root, int scale) {
+    const QString folder = scale == 1 ? QStringLiteral("/resources/bitmaps/")
+                                      : QStringLiteral("/resources/bitmaps/%1x/").arg(scale);
     bool ok = true;
     auto bmp = [&](int id, const QImage& image) {
-        ok = SaveBmp(image, root + QStringLiteral("/resources/bitmaps/%1.bmp").arg(id)) && ok;
+        ok = SaveBmp(image, root + folder + QStringLiteral("%1.bmp").arg(id)) && ok;
     };
-    bmp(196, BoardBackground());
-    bmp(3171, PanelBackground());
-    bmp(3172, StatusBackground());
+    bmp(196, BoardBackground(scale));
+    bmp(3171, PanelBackground(scale));
+    bmp(3172, StatusBackground(scale));
 
     // The main window's picture sets: normal, hover, pressed, each at its own size.
     struct Set {
@@ -260,19 +272,27 @@ bool DrawWindowArt(const QString& root) {
     for (const Set& set : sets) {
         for (int k = 0; k < 3; ++k) {
             bmp(set.ids[k], Button(set.sizes[k].width(), set.sizes[k].height(), looks[k], set.base,
-                                   Caption(set.caption, set.pixels)));
+                                   Caption(set.caption, set.pixels), scale));
         }
     }
 
     // The dialogs' strips of four frames.
     const QColor slate(70, 84, 112);
-    bmp(197, Strip(23, 21, slate, PlayIcon()));
-    bmp(194, Strip(23, 21, slate, Caption(QStringLiteral("..."), 10)));
-    bmp(195, Strip(23, 21, slate, SearchIcon()));
-    bmp(165, Strip(23, 21, slate, SignIcon(true)));
-    bmp(192, Strip(23, 21, slate, SignIcon(false)));
-    bmp(169, Strip(59, 13, slate, Caption(QStringLiteral("CHANGE"), 8)));
+    bmp(197, Strip(23, 21, slate, PlayIcon(), scale));
+    bmp(194, Strip(23, 21, slate, Caption(QStringLiteral("..."), 10), scale));
+    bmp(195, Strip(23, 21, slate, SearchIcon(), scale));
+    bmp(165, Strip(23, 21, slate, SignIcon(true), scale));
+    bmp(192, Strip(23, 21, slate, SignIcon(false), scale));
+    bmp(169, Strip(59, 13, slate, Caption(QStringLiteral("CHANGE"), 8), scale));
+    return ok;
+}
 
+}  // namespace
+
+bool DrawWindowArt(const QString& root) {
+    bool ok = DrawWindowPictures(root, 1);
+    ok = QDir(root).mkpath(QStringLiteral("resources/bitmaps/2x")) && DrawWindowPictures(root, 2) &&
+         ok;
     for (int side : {16, 32, 64, 256}) {
         ok = SavePng(Icon(side), root + QStringLiteral("/resources/icons/128-%1.png").arg(side)) &&
              ok;
