@@ -1,7 +1,9 @@
 // The window list through the X11 desktop with 1 and with 51 plain top-level windows under
-// a window manager: what finding the game window by its title costs today at every reading
-// (the game's window is matched in the list's first search step), against the number of
-// windows on the desktop.
+// a window manager: what finding the game window by its title costs at every reading (the
+// game's window is matched in the list's first search step, which is all the window list
+// costs a reading once the game is located), against the number of windows on the desktop.
+// Second argument 1: the desktop keeps the list and the titles from the windows' events;
+// 0: it lists every window and reads every title again (the baseline).
 //
 // Needs an X display with a window manager; run it in a private session:
 //     tests/xsession build/release/bin/bench_x11_windows
@@ -46,7 +48,9 @@ void FindGameWindow(benchmark::State& state) {
     const int others = int(state.range(0));
     Windows windows;
     std::string why;
-    auto desktop = OpenX11Desktop(&why);
+    X11DesktopOptions options;
+    options.keepWindowList = state.range(1) != 0;
+    auto desktop = OpenX11Desktop(options, &why);
     if (windows.display == nullptr || desktop == nullptr) {
         state.SkipWithError(("no X display: " + why).c_str());
         return;
@@ -54,15 +58,20 @@ void FindGameWindow(benchmark::State& state) {
     windows.add("Practice table - in word craft", 10, 10);
     for (int i = 0; i < others; ++i)
         windows.add("plain window " + std::to_string(i), 20 + i * 7, 200 + i * 5);
-    // Wait (bounded) for the window manager to list them all.
-    for (int i = 0; i < 500 && int(desktop->windows().size()) < others + 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (int(desktop->windows().size()) < others + 1) {
-        state.SkipWithError("the window manager did not list every window");
-        return;
-    }
     TitleQuery query;
     query.wanted = {"in word craft"};
+    // Wait (bounded) for the window manager to list them all and to show the game's window
+    // (it lists a window a moment before it maps it).
+    const auto ready = [&] {
+        return int(desktop->windows().size()) >= others + 1 &&
+               FindWindowByTitle(*desktop, query) != 0;
+    };
+    for (int i = 0; i < 500 && !ready(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!ready()) {
+        state.SkipWithError("the window manager did not list and show every window");
+        return;
+    }
     for (auto _ : state) {
         const WindowId found = FindWindowByTitle(*desktop, query);
         if (found == 0) {
@@ -75,8 +84,11 @@ void FindGameWindow(benchmark::State& state) {
 }
 
 BENCHMARK(FindGameWindow)
-    ->Arg(0)
-    ->Arg(50)
+    ->ArgNames({"others", "kept"})
+    ->Args({0, 0})
+    ->Args({50, 0})
+    ->Args({0, 1})
+    ->Args({50, 1})
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();

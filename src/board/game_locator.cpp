@@ -23,6 +23,20 @@ bool Contains(std::string_view text, std::string_view fragment, bool caseSensiti
     return it != text.end() || fragment.empty();
 }
 
+bool TitlePasses(std::string_view title, const TitleQuery& query) {
+    if (title.empty())
+        return false;
+    for (const std::string& part : query.wanted) {
+        if (!Contains(title, part, query.caseSensitive))
+            return false;
+    }
+    for (const std::string& part : query.unwanted) {
+        if (Contains(title, part, query.caseSensitive))
+            return false;
+    }
+    return true;
+}
+
 bool Accepts(const WindowInfo& w, const TitleQuery& query, WindowId foreground) {
     if (!w.visible)
         return false;
@@ -30,28 +44,16 @@ bool Accepts(const WindowInfo& w, const TitleQuery& query, WindowId foreground) 
         return false;
     if (query.foregroundOnly && w.id != foreground)
         return false;
-    if (w.title.empty())
-        return false;
-    for (const std::string& part : query.wanted) {
-        if (!Contains(w.title, part, query.caseSensitive))
-            return false;
-    }
-    for (const std::string& part : query.unwanted) {
-        if (Contains(w.title, part, query.caseSensitive))
-            return false;
-    }
-    return true;
+    return TitlePasses(w.title, query);
 }
 
 // The same search as FindWindowByTitle, keeping what the enumeration saw of the window so the
 // caller reads its rectangle and class from the same moment.
 std::optional<WindowInfo> FindWindowInfo(Desktop& desktop, const TitleQuery& query) {
     const WindowId foreground = query.foregroundOnly ? desktop.foregroundWindow() : 0;
-    for (WindowInfo& w : desktop.windows()) {
-        if (Accepts(w, query, foreground))
-            return std::move(w);
-    }
-    return std::nullopt;
+    return desktop.firstWindow(
+        [&](std::string_view title) { return TitlePasses(title, query); },
+        [&](const WindowInfo& w) { return Accepts(w, query, foreground); });
 }
 
 }  // namespace

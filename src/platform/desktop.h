@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,19 @@ public:
 
     // Top-level windows, the topmost first.
     virtual std::vector<WindowInfo> windows() = 0;
+    // The first top-level window, topmost first, that `accept` takes, as windows() would show
+    // it now. `titleMayPass` is a look at the title alone that must hold for every window
+    // `accept` takes: a desktop that keeps the titles of its windows uses it to skip the full
+    // look at the others, so a search costs about the same however many windows are open.
+    virtual std::optional<WindowInfo> firstWindow(
+        const std::function<bool(std::string_view title)>& titleMayPass,
+        const std::function<bool(const WindowInfo&)>& accept) {
+        for (WindowInfo& w : windows()) {
+            if (titleMayPass(w.title) && accept(w))
+                return std::move(w);
+        }
+        return std::nullopt;
+    }
     // A fresh look at one window; nullopt when it no longer exists.
     virtual std::optional<WindowInfo> window(WindowId id) = 0;
     // The window that has the keyboard focus (the active window), or 0.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -75,10 +76,22 @@ bool ReadProperty(Display* display, Window window, Atom name, Property& out) {
     return status == Success && out.type != None;
 }
 
+// What a search by title keeps of each listed client window; a field whose property
+// changed is read again at its next use.
+struct KeptWindow {
+    std::string title;
+    std::string windowClass;
+    bool minimised = false;
+    bool hasExtents = false;
+    std::array<int, 4> extents{};  // left, right, top, bottom
+    bool titleStale = true, classStale = true, stateStale = true, extentsStale = true;
+};
+
 class X11Desktop final : public Desktop {
 public:
-    X11Desktop(Display* display, bool sharedMemory, bool frameInOneRequest)
+    X11Desktop(Display* display, bool sharedMemory, bool frameInOneRequest, bool keepWindowList)
         : frameInOneRequest_(frameInOneRequest),
+          keepWindowList_(keepWindowList),
           display_(display),
           root_(DefaultRootWindow(display)),
           screenWidth_(DisplayWidth(display, DefaultScreen(display))),
@@ -136,6 +149,40 @@ public:
                 result.push_back(std::move(*info));
         }
         return result;
+    }
+
+    // The client list, and each window's title, class, state and frame extents, are kept from
+    // one search to the next and read again only when the server says they changed: a change
+    // of the root's client list, a change of one of those properties, or the window's end.
+    // Each search first makes one round trip, after which every event generated before it is
+    // in our queue, so what is kept is as fresh as a full look. Only the windows whose titles
+    // may pass get a fresh look at where they are and whether they show.
+    std::optional<WindowInfo> firstWindow(
+        const std::function<bool(std::string_view)>& titleMayPass,
+        const std::function<bool(const WindowInfo&)>& accept) override {
+        if (!keepWindowList_ || lost_)
+            return Desktop::firstWindow(titleMayPass, accept);
+        {
+            ErrorTrap trap(display_);
+            if (!rootSelected_) {
+                XSelectInput(display_, root_, PropertyChangeMask);
+                rootSelected_ = true;
+                orderStale_ = true;
+            }
+            XSync(display_, False);
+        }
+        takeFrameEvents();
+        if (orderStale_ && !readKeptOrder())
+            return Desktop::firstWindow(titleMayPass, accept);  // no EWMH window manager
+        for (Window w : keptOrder_) {
+            KeptWindow* kept = keptWindow(w);
+            if (kept == nullptr || !titleMayPass(kept->title))
+                continue;
+            auto info = describeKept(w, *kept);
+            if (info && accept(*info))
+                return info;
+        }
+        return std::nullopt;
     }
 
     std::optional<WindowInfo> window(WindowId id) override {
@@ -597,7 +644,7 @@ private:
         return Box{x - f.left, y - f.top, x + f.width + f.right, y + f.height + f.bottom};
     }
 
-    // The events of the windows whose frames we keep, as far as they have come in.
+    // The events of the windows whose frames or titles we keep, as far as they have come in.
     void takeFrameEvents() {
         while (XEventsQueued(display_, QueuedAlready) > 0) {
             XEvent event;
@@ -615,10 +662,12 @@ private:
                     auto it = frames_.find(event.xproperty.window);
                     if (it != frames_.end() && event.xproperty.atom == netFrameExtents_)
                         it->second.stale = true;
+                    keptPropertyChanged(event.xproperty.window, event.xproperty.atom);
                     break;
                 }
                 case DestroyNotify:
                     frames_.erase(event.xdestroywindow.window);
+                    kept_.erase(event.xdestroywindow.window);
                     break;
                 case ReparentNotify: {
                     // A new frame (the window manager came or went) brings new extents.
@@ -655,6 +704,113 @@ private:
         if (trap.failed() || lost_)
             return std::nullopt;
         return frame;
+    }
+
+    // What a change of one property means for the windows we keep.
+    void keptPropertyChanged(Window w, Atom atom) {
+        if (w == root_) {
+            if (atom == clientList_)
+                orderStale_ = true;
+            return;
+        }
+        auto it = kept_.find(w);
+        if (it == kept_.end())
+            return;
+        KeptWindow& k = it->second;
+        if (atom == netWmName_ || atom == XA_WM_NAME)
+            k.titleStale = true;
+        else if (atom == XA_WM_CLASS)
+            k.classStale = true;
+        else if (atom == netWmState_ || atom == wmState_)
+            k.stateStale = true;
+        else if (atom == netFrameExtents_)
+            k.extentsStale = true;
+    }
+
+    // The client list, topmost first; false without one (no EWMH window manager).
+    bool readKeptOrder() {
+        ErrorTrap trap(display_);
+        Property stacking;
+        if (!ReadProperty(display_, root_, clientList_, stacking) || stacking.type != XA_WINDOW)
+            return false;
+        keptOrder_.clear();
+        for (unsigned long w : stacking.longs()) keptOrder_.push_back(w);
+        std::reverse(keptOrder_.begin(), keptOrder_.end());
+        // Windows that left the list are forgotten; a window that comes back is read afresh.
+        std::map<Window, KeptWindow> still;
+        for (Window w : keptOrder_) {
+            auto it = kept_.find(w);
+            if (it != kept_.end())
+                still.insert(kept_.extract(it));
+        }
+        kept_ = std::move(still);
+        orderStale_ = false;
+        return true;
+    }
+
+    // What we keep of a listed window, with whatever changed read again; null when the window
+    // is gone (a full look would skip it too).
+    KeptWindow* keptWindow(Window w) {
+        auto it = kept_.find(w);
+        if (it == kept_.end()) {
+            ErrorTrap trap(display_);
+            // Selected before the first read, so no change after it goes unseen.
+            XSelectInput(display_, w, StructureNotifyMask | PropertyChangeMask);
+            it = kept_.emplace(w, KeptWindow{}).first;
+        }
+        KeptWindow& k = it->second;
+        if (!(k.titleStale || k.classStale || k.stateStale || k.extentsStale))
+            return &k;
+        ErrorTrap trap(display_);
+        if (k.titleStale)
+            k.title = title(w);
+        if (k.classStale)
+            k.windowClass = windowClass(w);
+        if (k.stateStale)
+            k.minimised = minimised(w);
+        if (k.extentsStale) {
+            Property extents;
+            const auto e = ReadProperty(display_, w, netFrameExtents_, extents)
+                               ? extents.longs()
+                               : std::vector<unsigned long>();
+            k.hasExtents = e.size() == 4;
+            if (k.hasExtents)
+                k.extents = {int(e[0]), int(e[1]), int(e[2]), int(e[3])};
+        }
+        if (trap.failed() || lost_) {
+            kept_.erase(it);
+            return nullptr;
+        }
+        k.titleStale = k.classStale = k.stateStale = k.extentsStale = false;
+        return &k;
+    }
+
+    // describe() with the kept properties: two requests for where the window is and whether
+    // it shows.
+    std::optional<WindowInfo> describeKept(Window w, const KeptWindow& k) {
+        ErrorTrap trap(display_);
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, w, &attributes))
+            return std::nullopt;
+        int x = 0, y = 0;
+        Window child;
+        if (!XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child))
+            return std::nullopt;
+        if (trap.failed() || lost_)
+            return std::nullopt;
+        WindowInfo info;
+        info.id = w;
+        info.client = {x, y, x + attributes.width, y + attributes.height};
+        info.frame = info.client;
+        if (k.hasExtents) {
+            const auto& e = k.extents;  // left, right, top, bottom
+            info.frame = {x - e[0], y - e[2], info.client.right + e[1], info.client.bottom + e[3]};
+        }
+        info.visible = attributes.map_state == IsViewable;
+        info.minimised = k.minimised;
+        info.title = k.title;
+        info.windowClass = k.windowClass;
+        return info;
     }
 
     std::optional<WindowInfo> describe(Window w) {
@@ -695,6 +851,12 @@ private:
     };
     bool frameInOneRequest_;
     std::map<Window, CachedFrame> frames_;
+
+    bool keepWindowList_;
+    bool rootSelected_ = false;
+    bool orderStale_ = true;
+    std::vector<Window> keptOrder_;  // topmost first
+    std::map<Window, KeptWindow> kept_;
 
     Display* display_;
     Window root_;
@@ -758,7 +920,7 @@ std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options, std::s
     if (whyNot != nullptr)
         whyNot->clear();
     return std::make_unique<X11Desktop>(display, options.sharedMemory,
-                                        options.frameLookupInOneRequest);
+                                        options.frameLookupInOneRequest, options.keepWindowList);
 }
 
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot, const std::string& displayName) {

@@ -36,6 +36,10 @@ struct X11DesktopOptions {
     // false: a capture looks up the window's frame with three requests every time, instead of
     // one request and what the window's events said (kept as a baseline to measure against)
     bool frameLookupInOneRequest = true;
+    // false: a search for a window by its title lists every window and reads every title
+    // again, instead of keeping the list and the titles from the windows' events (kept as a
+    // baseline to measure against)
+    bool keepWindowList = true;
 };
 
 std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options,
