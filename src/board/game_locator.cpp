@@ -51,9 +51,8 @@ bool Accepts(const WindowInfo& w, const TitleQuery& query, WindowId foreground) 
 // caller reads its rectangle and class from the same moment.
 std::optional<WindowInfo> FindWindowInfo(Desktop& desktop, const TitleQuery& query) {
     const WindowId foreground = query.foregroundOnly ? desktop.foregroundWindow() : 0;
-    return desktop.firstWindow(
-        [&](std::string_view title) { return TitlePasses(title, query); },
-        [&](const WindowInfo& w) { return Accepts(w, query, foreground); });
+    return desktop.firstWindow([&](std::string_view title) { return TitlePasses(title, query); },
+                               [&](const WindowInfo& w) { return Accepts(w, query, foreground); });
 }
 
 }  // namespace

@@ -623,8 +623,13 @@ private:
             XGetGeometry(display_, w, &rootReturn, &gx, &gy, &width, &height, &border, &depth);
             XTranslateCoordinates(display_, w, root_, 0, 0, &x, &y, &child);
             // The extents are what the frame adds around the client.
-            frames_[w] = {int(width), int(height), x - frame->left, frame->right - x - int(width),
-                          y - frame->top, frame->bottom - y - int(height), false};
+            frames_[w] = {int(width),
+                          int(height),
+                          x - frame->left,
+                          frame->right - x - int(width),
+                          y - frame->top,
+                          frame->bottom - y - int(height),
+                          false};
             return frame;
         }
         ErrorTrap trap(display_);
@@ -845,8 +850,8 @@ private:
     }
 
     struct CachedFrame {
-        int width, height;               // the client's size
-        int left, right, top, bottom;    // what the frame adds on each side
+        int width, height;             // the client's size
+        int left, right, top, bottom;  // what the frame adds on each side
         bool stale;
     };
     bool frameInOneRequest_;
