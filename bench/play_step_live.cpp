@@ -1,0 +1,155 @@
+// One auto-play step's own work on the live practice page in Chromium through the X11 desktop:
+// find the game, read the 20 tiles, solve against a large word list, fill the found-words list
+// and mark the word to play. The play cycle's way (the desktop keeping its window list, one
+// capture of the board, strips decoded once, the indexed solver) beside the literal way (every
+// window listed and every title read again, a capture per tile and tile part, every strip
+// decoded for every search, every candidate looked up by halving) in the same run.
+//
+// Needs an X display with a window manager and Chromium; run it in a private session:
+//     tests/xsession build/release/bin/bench_play_step_live
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tests/e2e/harness.h"
+#include "../tests/unit/reader_literal.h"
+#include "board/game_locator.h"
+#include "board/picture_source.h"
+#include "platform/x11/x11_desktop.h"
+#include "play/play_cycle.h"
+#include "quiet_host.h"
+#include "words/solver.h"
+#include "words/word_marks.h"
+
+namespace lexoran {
+namespace {
+
+// The large system word list's lower-case words, as the game's own list holds them.
+const WordStore& Dictionary() {
+    static const WordStore store = [] {
+        std::ifstream in("/usr/share/dict/american-english-insane");
+        std::vector<char> arena;
+        std::vector<std::uint32_t> starts;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() ||
+                !std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                continue;
+            starts.push_back(std::uint32_t(arena.size()));
+            arena.insert(arena.end(), line.begin(), line.end());
+            arena.push_back('\0');
+        }
+        WordStore s;
+        if (!starts.empty())
+            s.Assign(std::move(arena), std::move(starts));
+        return s;
+    }();
+    return store;
+}
+
+// The browser is started once for both ways, on a fixed board so that both do the same work.
+struct LivePage {
+    std::unique_ptr<Desktop> desktop;  // used only to wait for the page
+    e2e::PracticeBrowser browser;
+    std::string why;
+    bool ready = false;
+    LivePage() {
+        desktop = OpenX11Desktop(X11DesktopOptions{}, &why);
+        if (!desktop)
+            return;
+        ready = browser.openGame(
+            *desktop, "start=game&round=3600&pairs=0&board=SCARE/PLOTS/BRINE/GAMED", &why);
+    }
+};
+
+LivePage& Page() {
+    static LivePage page;
+    return page;
+}
+
+int Marked(const Board& board) {
+    int n = 0;
+    for (auto m : board.tileMarks) n += m == Board::kInWord;
+    return n;
+}
+
+void BM_LivePlayStep(benchmark::State& state) {
+    LivePage& page = Page();
+    if (!page.ready) {
+        state.SkipWithError(("no practice page: " + page.why).c_str());
+        return;
+    }
+    std::string why;
+    auto desktop = OpenX11Desktop(X11DesktopOptions{}, &why);
+    if (!desktop) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
+    Board board;
+    bench::QuietHost host;
+    PlayCycle cycle(host, *desktop, pictures, board, Dictionary());
+    PlaySettings settings;
+    settings.hint = true;  // the solve selects and marks the first word, as each step does
+    cycle.setSettings(settings);
+    cycle.ScanAndSolve();  // finds the game area and decodes the strips once
+    for (auto _ : state) {
+        cycle.ScanAndSolve();
+        host.SelectIndex(host.found.Count() - 1);  // the step plays from the end of the list
+        cycle.MarkSelection();
+    }
+    if (host.found.Count() == 0)
+        state.SkipWithError("no word found on the live board");
+    state.counters["words"] = host.found.Count();
+    state.counters["tiles_marked"] = Marked(board);
+}
+BENCHMARK(BM_LivePlayStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+
+void BM_LivePlayStepLiteral(benchmark::State& state) {
+    LivePage& page = Page();
+    if (!page.ready) {
+        state.SkipWithError(("no practice page: " + page.why).c_str());
+        return;
+    }
+    std::string why;
+    X11DesktopOptions options;
+    options.keepWindowList = false;
+    options.frameLookupInOneRequest = false;
+    auto desktop = OpenX11Desktop(options, &why);
+    if (!desktop) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
+    Board board;
+    GameLocator locator(*desktop, pictures, [](const std::string&) {});
+    literal::LiteralReader reader(locator, board, pictures);
+    WordStore found;
+    locator.LocateGame();
+    for (auto _ : state) {
+        if (!locator.LocateGame() || !reader.ReadBoard()) {
+            state.SkipWithError("the live game was not found");
+            break;
+        }
+        found.Clear();
+        SolveBoardByHalving(board.tileText, found, Dictionary());
+        if (found.Count() > 0) {
+            MarkSelectedWord(board, found.Text(0));
+            MarkSelectedWord(board, found.Text(found.Count() - 1));
+        }
+    }
+    state.counters["words"] = found.Count();
+    state.counters["tiles_marked"] = Marked(board);
+}
+BENCHMARK(BM_LivePlayStepLiteral)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+}  // namespace
+}  // namespace lexoran
