@@ -5,6 +5,8 @@
 // window listed and every title read again, a capture per tile and tile part, every strip
 // decoded for every search, every candidate looked up by halving) in the same run.
 //
+// The argument is the number of plain windows of another program open beside the browser.
+//
 // Needs an X display with a window manager and Chromium; run it in a private session:
 //     tests/xsession build/release/bin/bench_play_step_live
 
@@ -26,6 +28,9 @@
 #include "quiet_host.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace lexoran {
 namespace {
@@ -72,6 +77,32 @@ LivePage& Page() {
     return page;
 }
 
+// Plain mapped windows with titles of their own, on a connection of the bench's own; made once
+// and kept for the rest of the run, so later runs see at least as many.
+void OpenPlainWindows(int count) {
+    static Display* display = XOpenDisplay(nullptr);
+    static int made = 0;
+    if (display == nullptr)
+        return;
+    for (; made < count; ++made) {
+        // Small, and in the screen's right-hand strip, beside the browser rather than over it.
+        const int x = 1080 + (made % 5) * 100;
+        const int y = 20 + (made / 5) * 95;
+        const Window w =
+            XCreateSimpleWindow(display, DefaultRootWindow(display), x, y, 80, 50, 0, 0, 0x336699);
+        XSizeHints hints{};
+        hints.flags = USPosition | USSize;
+        hints.x = x;
+        hints.y = y;
+        hints.width = 80;
+        hints.height = 50;
+        XSetWMNormalHints(display, w, &hints);
+        XStoreName(display, w, ("plain window " + std::to_string(made)).c_str());
+        XMapWindow(display, w);
+    }
+    XSync(display, False);
+}
+
 int Marked(const Board& board) {
     int n = 0;
     for (auto m : board.tileMarks) n += m == Board::kInWord;
@@ -84,6 +115,7 @@ void BM_LivePlayStep(benchmark::State& state) {
         state.SkipWithError(("no practice page: " + page.why).c_str());
         return;
     }
+    OpenPlainWindows(int(state.range(0)));
     std::string why;
     auto desktop = OpenX11Desktop(X11DesktopOptions{}, &why);
     if (!desktop) {
@@ -108,7 +140,11 @@ void BM_LivePlayStep(benchmark::State& state) {
     state.counters["words"] = host.found.Count();
     state.counters["tiles_marked"] = Marked(board);
 }
-BENCHMARK(BM_LivePlayStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_LivePlayStep)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void BM_LivePlayStepLiteral(benchmark::State& state) {
     LivePage& page = Page();
@@ -116,6 +152,7 @@ void BM_LivePlayStepLiteral(benchmark::State& state) {
         state.SkipWithError(("no practice page: " + page.why).c_str());
         return;
     }
+    OpenPlainWindows(int(state.range(0)));
     std::string why;
     X11DesktopOptions options;
     options.keepWindowList = false;
@@ -147,9 +184,26 @@ void BM_LivePlayStepLiteral(benchmark::State& state) {
     state.counters["tiles_marked"] = Marked(board);
 }
 BENCHMARK(BM_LivePlayStepLiteral)
+    ->Arg(0)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+}  // namespace
+}  // namespace lexoran
+
+// The same two again with fifty windows of another program on the desktop.
+namespace lexoran {
+namespace {
+BENCHMARK(BM_LivePlayStep)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_LivePlayStepLiteral)
+    ->Arg(50)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 }  // namespace
 }  // namespace lexoran
