@@ -189,6 +189,43 @@ BENCHMARK(BM_LivePlayStepLiteral)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// LocateGame alone once the game is located, the desktop keeping its window list (second
+// argument 1) or listing every window and reading every title again (0).
+void BM_LiveLocateGame(benchmark::State& state) {
+    LivePage& page = Page();
+    if (!page.ready) {
+        state.SkipWithError(("no practice page: " + page.why).c_str());
+        return;
+    }
+    OpenPlainWindows(int(state.range(0)));
+    std::string why;
+    X11DesktopOptions options;
+    options.keepWindowList = state.range(1) != 0;
+    options.frameLookupInOneRequest = state.range(1) != 0;
+    auto desktop = OpenX11Desktop(options, &why);
+    if (!desktop) {
+        state.SkipWithError(why.c_str());
+        return;
+    }
+    FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
+    GameLocator locator(*desktop, pictures, [](const std::string&) {});
+    locator.LocateGame();
+    for (auto _ : state) {
+        if (!locator.LocateGame()) {
+            state.SkipWithError("the live game was not found");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LiveLocateGame)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 }  // namespace
 }  // namespace lexoran
 
