@@ -178,6 +178,14 @@ inline constexpr int kStopAutoPlay = 172;
 
 class GameTest : public PracticePageTest {
 protected:
+    void TearDown() override {
+        // lexoran goes first: stopped in the middle of one of its clicks, it leaves the button
+        // down, and the next test's clicks would all be refused as made through a held button.
+        lexoran_.stop();
+        if (desktop_ && desktop_->buttonPressed(MouseButton::Left))
+            desktop_->injectButton(MouseButton::Left, false);
+    }
+
     // Starts lexoran beside the browser with these settings lines and waits until its word
     // list has loaded (SCAN + SOLVE shows its own face then).
     void startLexoran(const std::vector<std::string>& settings) {

@@ -101,9 +101,8 @@ protected:
         ASSERT_NE(display_, nullptr);
     }
     void TearDown() override {
-        // A test that failed while holding the button must not leave it held for the next.
-        if (desktop_ && desktop_->buttonPressed(MouseButton::Left))
-            desktop_->injectButton(MouseButton::Left, false);
+        // Also lets go of the button that a test failing while it held it left down.
+        GameTest::TearDown();
         windows_.clear();
         if (display_)
             XCloseDisplay(display_);
