@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/no_desktop.h"
+#include "app/quit_signals.h"
 #include "platform/desktop.h"
 #ifdef LEXORAN_HAVE_X11
 #include "platform/x11/x11_desktop.h"
@@ -51,7 +52,8 @@ public:
 #ifdef LEXORAN_HAVE_X11
         std::string noDesktop;
         environment.desktop = OpenX11Desktop(&noDesktop);
-        if (!environment.desktop) environment.desktop = std::make_unique<NoDesktop>(noDesktop);
+        if (!environment.desktop)
+            environment.desktop = std::make_unique<NoDesktop>(noDesktop);
 #endif
 
         CDictionaryDlg window(std::move(environment));
@@ -62,6 +64,9 @@ public:
                 std::fflush(stdout);
             });
         }
+        // Asked to end by a signal (a logout, kill), the program ends as closing its window
+        // does, once the work in hand is done.
+        const QuitSignals quitSignals([&window](int) { window.close(); });
         window.Start();
         window.show();
         return application.exec();
@@ -70,4 +75,6 @@ public:
 
 }  // namespace lexoran::app
 
-int main(int argc, char** argv) { return lexoran::app::CDictionaryApp().Run(argc, argv); }
+int main(int argc, char** argv) {
+    return lexoran::app::CDictionaryApp().Run(argc, argv);
+}
