@@ -15,6 +15,7 @@
 #include "../tests/unit/replay_screen.h"
 #include "board/game_locator.h"
 #include "board/picture_source.h"
+#include "lower_case_list.h"
 #include "play/play_cycle.h"
 #include "quiet_host.h"
 #include "words/solver.h"
@@ -23,28 +24,8 @@
 namespace lexoran {
 namespace {
 
-// The large system word list's lower-case words, as the game's own list holds them. (Halving
-// over a list that mixes case can step past words that are there, so the literal way would
-// find less on the full list and the two would not do the same work.)
 const WordStore& Dictionary() {
-    static const WordStore store = [] {
-        std::ifstream in("/usr/share/dict/american-english-insane");
-        std::vector<char> arena;
-        std::vector<std::uint32_t> starts;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() ||
-                !std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                continue;
-            starts.push_back(std::uint32_t(arena.size()));
-            arena.insert(arena.end(), line.begin(), line.end());
-            arena.push_back('\0');
-        }
-        WordStore s;
-        if (!starts.empty())
-            s.Assign(std::move(arena), std::move(starts));
-        return s;
-    }();
-    return store;
+    return bench::LowerCaseDictionary();
 }
 
 // A window with no timers worth the name: the step's work is what is timed.

@@ -23,6 +23,7 @@
 #include "../tests/unit/reader_literal.h"
 #include "board/game_locator.h"
 #include "board/picture_source.h"
+#include "lower_case_list.h"
 #include "platform/x11/x11_desktop.h"
 #include "play/play_cycle.h"
 #include "quiet_host.h"
@@ -35,26 +36,8 @@
 namespace lexoran {
 namespace {
 
-// The large system word list's lower-case words, as the game's own list holds them.
 const WordStore& Dictionary() {
-    static const WordStore store = [] {
-        std::ifstream in("/usr/share/dict/american-english-insane");
-        std::vector<char> arena;
-        std::vector<std::uint32_t> starts;
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty() ||
-                !std::all_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                continue;
-            starts.push_back(std::uint32_t(arena.size()));
-            arena.insert(arena.end(), line.begin(), line.end());
-            arena.push_back('\0');
-        }
-        WordStore s;
-        if (!starts.empty())
-            s.Assign(std::move(arena), std::move(starts));
-        return s;
-    }();
-    return store;
+    return bench::LowerCaseDictionary();
 }
 
 // The browser is started once for both ways, on a fixed board so that both do the same work.
@@ -103,6 +86,22 @@ void OpenPlainWindows(int count) {
     XSync(display, False);
 }
 
+// The X11 desktop for one benchmark, with the plain windows it asks for (its first argument)
+// beside the live page; null, with the benchmark marked as failed, when either is missing.
+std::unique_ptr<Desktop> OpenLive(benchmark::State& state, const X11DesktopOptions& options) {
+    LivePage& page = Page();
+    if (!page.ready) {
+        state.SkipWithError(("no practice page: " + page.why).c_str());
+        return nullptr;
+    }
+    OpenPlainWindows(int(state.range(0)));
+    std::string why;
+    auto desktop = OpenX11Desktop(options, &why);
+    if (!desktop)
+        state.SkipWithError(why.c_str());
+    return desktop;
+}
+
 int Marked(const Board& board) {
     int n = 0;
     for (auto m : board.tileMarks) n += m == Board::kInWord;
@@ -110,18 +109,9 @@ int Marked(const Board& board) {
 }
 
 void BM_LivePlayStep(benchmark::State& state) {
-    LivePage& page = Page();
-    if (!page.ready) {
-        state.SkipWithError(("no practice page: " + page.why).c_str());
+    const auto desktop = OpenLive(state, X11DesktopOptions{});
+    if (!desktop)
         return;
-    }
-    OpenPlainWindows(int(state.range(0)));
-    std::string why;
-    auto desktop = OpenX11Desktop(X11DesktopOptions{}, &why);
-    if (!desktop) {
-        state.SkipWithError(why.c_str());
-        return;
-    }
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     Board board;
     bench::QuietHost host;
@@ -147,21 +137,12 @@ BENCHMARK(BM_LivePlayStep)
     ->ReportAggregatesOnly();
 
 void BM_LivePlayStepLiteral(benchmark::State& state) {
-    LivePage& page = Page();
-    if (!page.ready) {
-        state.SkipWithError(("no practice page: " + page.why).c_str());
-        return;
-    }
-    OpenPlainWindows(int(state.range(0)));
-    std::string why;
     X11DesktopOptions options;
     options.keepWindowList = false;
     options.frameLookupInOneRequest = false;
-    auto desktop = OpenX11Desktop(options, &why);
-    if (!desktop) {
-        state.SkipWithError(why.c_str());
+    const auto desktop = OpenLive(state, options);
+    if (!desktop)
         return;
-    }
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     Board board;
     GameLocator locator(*desktop, pictures, [](const std::string&) {});
@@ -192,21 +173,12 @@ BENCHMARK(BM_LivePlayStepLiteral)
 // LocateGame alone once the game is located, the desktop keeping its window list (second
 // argument 1) or listing every window and reading every title again (0).
 void BM_LiveLocateGame(benchmark::State& state) {
-    LivePage& page = Page();
-    if (!page.ready) {
-        state.SkipWithError(("no practice page: " + page.why).c_str());
-        return;
-    }
-    OpenPlainWindows(int(state.range(0)));
-    std::string why;
     X11DesktopOptions options;
     options.keepWindowList = state.range(1) != 0;
     options.frameLookupInOneRequest = state.range(1) != 0;
-    auto desktop = OpenX11Desktop(options, &why);
-    if (!desktop) {
-        state.SkipWithError(why.c_str());
+    const auto desktop = OpenLive(state, options);
+    if (!desktop)
         return;
-    }
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     GameLocator locator(*desktop, pictures, [](const std::string&) {});
     locator.LocateGame();
