@@ -12,7 +12,7 @@
 #include "app/support.h"
 #include "app/timer_bank.h"
 #include "app/tray_dialog.h"
-#include "board/board.h"
+#include "base/board.h"
 #include "board/grid_entry.h"
 #include "board/picture_source.h"
 #include "board/unread_tiles.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "words/regular_file.h"
+#include "base/regular_file.h"
 
 namespace lexoran {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 #include "board/picture_source.h"
 #include "platform/desktop.h"
 

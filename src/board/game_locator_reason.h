@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 #include "board/picture_source.h"
 #include "platform/desktop.h"
 

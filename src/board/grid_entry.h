@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 
 namespace lexoran {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
-#include "board/cximage.h"
+#include "base/board.h"
+#include "base/cximage.h"
 
 namespace lexoran {
 

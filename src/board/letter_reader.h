@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "board/board.h"
-#include "board/cximage.h"
+#include "base/board.h"
+#include "base/cximage.h"
 #include "board/game_locator.h"
-#include "board/geometry.h"
+#include "base/geometry.h"
 #include "board/picture_source.h"
 
 namespace lexoran {

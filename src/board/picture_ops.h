@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 
 namespace lexoran {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 namespace lexoran {
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 namespace lexoran {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "board/picture_source.h"
 #include "platform/desktop.h"
 

@@ -11,7 +11,7 @@
 #include "cli/command.h"
 #include "cli/messages.h"
 #include "cli/user_pictures.h"
-#include "words/regular_file.h"
+#include "base/regular_file.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 

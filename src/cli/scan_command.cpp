@@ -11,7 +11,7 @@
 #include "cli/messages.h"
 #include "cli/screen_source.h"
 #include "words/board_text.h"
-#include "words/regular_file.h"
+#include "base/regular_file.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"

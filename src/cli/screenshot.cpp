@@ -6,7 +6,7 @@
 #include "board/bmp.h"
 #include "cli/command.h"
 #include "cli/messages.h"
-#include "words/regular_file.h"
+#include "base/regular_file.h"
 
 #ifdef LEXORAN_HAVE_QTGUI
 #include <QBuffer>

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 namespace lexoran::cli {
 

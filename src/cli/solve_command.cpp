@@ -12,7 +12,7 @@
 #include "cli/command.h"
 #include "cli/messages.h"
 #include "words/board_text.h"
-#include "words/regular_file.h"
+#include "base/regular_file.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"

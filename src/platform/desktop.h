@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 
 namespace lexoran {
 

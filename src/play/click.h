@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 #include "platform/desktop.h"
 
 namespace lexoran {

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
-#include "board/probes.h"
+#include "play/probes.h"
 #include "platform/desktop.h"
 #include "play/play_host.h"
 #include "words/word_store.h"

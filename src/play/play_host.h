@@ -35,7 +35,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 #include "words/word_store.h"
 
 namespace lexoran {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 
 namespace lexoran::ui {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "board/board.h"
+#include "base/board.h"
 
 namespace lexoran {
 

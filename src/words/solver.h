@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 #include "words/word_store.h"
 
 namespace lexoran {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "board/board.h"
+#include "base/board.h"
 
 namespace lexoran {
 

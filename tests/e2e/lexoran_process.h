@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "platform/desktop.h"
 
 namespace lexoran::e2e {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "e2e/harness.h"
 #include "platform/desktop.h"
 #include "platform/x11/x11_desktop.h"

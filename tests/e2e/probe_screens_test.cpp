@@ -7,7 +7,7 @@
 
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "board/probes.h"
+#include "play/probes.h"
 #include "e2e/page_fixture.h"
 
 namespace lexoran::e2e {

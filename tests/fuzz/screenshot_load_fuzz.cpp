@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "board/game_locator.h"
-#include "board/probes.h"
+#include "play/probes.h"
 #include "cli/command.h"
 #include "cli/screen_source.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "board/bmp.h"
-#include "board/cximage.h"
+#include "base/cximage.h"
 #include "board/picture_ids.h"
 #include "board/picture_ops.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board/bmp.h"
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 namespace lexoran {
 namespace {

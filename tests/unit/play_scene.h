@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/board.h"
+#include "base/board.h"
 #include "play/play_cycle.h"
 #include "play/play_host.h"
 #include "unit/reader_scene.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "board/probes.h"
+#include "play/probes.h"
 #include "unit/reader_scene.h"
 
 namespace lexoran {

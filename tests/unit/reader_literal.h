@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "board/board.h"
+#include "base/board.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_ids.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "board/letter_reader.h"
 #include "board/picture_ids.h"
 #include "board/picture_source.h"

@@ -12,7 +12,7 @@
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
-#include "board/probes.h"
+#include "play/probes.h"
 #include "platform/fake/fake_desktop.h"
 #include "unit/replay_screen.h"
 

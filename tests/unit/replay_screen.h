@@ -8,8 +8,8 @@
 #include <string>
 
 #include "board/bmp.h"
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace lexoran::replay {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 
 namespace lexoran::testing {
 

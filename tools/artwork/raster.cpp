@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "board/bmp.h"
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 namespace art {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 #include "platform/desktop.h"
 
 namespace lexoran {

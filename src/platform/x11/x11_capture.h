@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 
 namespace lexoran::x11 {
 

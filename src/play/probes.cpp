@@ -1,4 +1,4 @@
-#include "board/probes.h"
+#include "play/probes.h"
 
 #include "board/picture_ids.h"
 #include "board/picture_ops.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 
 namespace lexoran {
 

@@ -1,4 +1,4 @@
-#include "board/cximage.h"
+#include "base/cximage.h"
 
 #include <algorithm>
 #include <limits>

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 
 namespace lexoran {
 

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 #include "board/game_locator.h"
-#include "board/geometry.h"
+#include "base/geometry.h"
 
 namespace lexoran {
 
