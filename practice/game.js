@@ -30,6 +30,8 @@ function readSettings() {
     start: q.get('start') === 'game' ? 'game' : 'screen',
     blocked: Math.max(0, Math.floor(num('blocked', 0))),
     theme: num('theme', 1) === 2 ? 2 : 1,
+    deal: q.get('deal') === 'plain' ? 'plain' : 'words',
+    rule: q.get('rule') === 'loose' ? 'loose' : 'strict',
   };
 }
 
@@ -53,29 +55,21 @@ function random() {
 
 // ---- words and tiles ------------------------------------------------------------------------
 
-const WORDS = new Set(
-    (typeof PRACTICE_WORDS === 'string' ? PRACTICE_WORDS : '').split(' ').filter((w) => w));
+// The word list, and the dealer: by letter position until a board holds enough words, or
+// plainly (independent letters, boards that run dry) with deal=plain.
+const lexicon = PracticeDeal.makeLexicon(typeof PRACTICE_WORDS === 'string' ? PRACTICE_WORDS : '');
+const loose = settings.rule === 'loose';
+const dealer = PracticeDeal.makeDealer(lexicon, random, {
+  pairs: settings.pairs,
+  blanks: settings.blanks,
+  plain: settings.deal === 'plain',
+  loose: loose,
+});
 
-// English letter frequencies (per mille), for dealing new tiles.
-const FREQUENCIES = {
-  A: 82, B: 15, C: 28, D: 43, E: 127, F: 22, G: 20, H: 61, I: 70, J: 2, K: 8, L: 40, M: 24,
-  N: 67, O: 75, P: 19, Q: 1, R: 60, S: 63, T: 91, U: 28, V: 10, W: 24, X: 2, Y: 20, Z: 1,
-};
-const PAIRS = ['QU', 'TH', 'ER', 'IN', 'AN', 'ES', 'ON', 'RE', 'ST', 'EN', 'ED', 'HE'];
-
-function randomLetter() {
-  let total = 0;
-  for (const k in FREQUENCIES) total += FREQUENCIES[k];
-  let r = random() * total;
-  for (const k in FREQUENCIES) {
-    r -= FREQUENCIES[k];
-    if (r < 0) return k;
-  }
-  return 'E';
-}
-
-function randomTile() {
-  return random() < settings.pairs ? PAIRS[Math.floor(random() * PAIRS.length)] : randomLetter();
+// The words of the board that count and were not played this game.
+function wordsLeft() {
+  return PracticeDeal.boardWords(lexicon, game.tiles, loose).filter((w) => !game.played.has(w))
+      .length;
 }
 
 // board=ABCDE/FG[QU]IJ/..... : 4 rows of 5 tiles separated by '/', a tile a letter,
@@ -139,7 +133,7 @@ const game = {
   number: 0,        // games started so far
   tiles: [],        // 20 texts, index row * 5 + column: 'A', 'QU' or '' (blank)
   selected: [],     // tile indices of the word being built, columns increasing
-  played: new Set(),
+  played: new Set(),  // words counted this game, upper case
   score: 0,
   words: 0,         // words counted this game
   wordsTotal: 0,    // words counted since the page opened, for the blocked screen
@@ -163,11 +157,7 @@ function show(screen) {
 function deal() {
   const fixed = parseBoard(settings.board);
   if (settings.board && !fixed) log('error', {what: 'board setting not understood'});
-  game.tiles = fixed ? fixed.slice() : Array.from({length: 20}, randomTile);
-  if (!fixed && settings.blanks > 0) {
-    const columns = [0, 1, 2, 3, 4].sort(() => random() - 0.5).slice(0, settings.blanks);
-    for (const c of columns) for (let r = 0; r < 4; ++r) game.tiles[r * 5 + c] = '';
-  }
+  game.tiles = fixed ? fixed.slice() : dealer.deal();
 }
 
 function startGame() {
@@ -181,7 +171,8 @@ function startGame() {
   game.message = 'Find words: one tile from each column, left to right.';
   game.endsAt = performance.now() + settings.round * 1000;
   deal();
-  log('game', {game: game.number, shifted: game.shifted, board: boardText(), round: settings.round});
+  log('game', {game: game.number, shifted: game.shifted, board: boardText(), round: settings.round,
+               words: wordsLeft()});
   show('game');
 }
 
@@ -219,25 +210,25 @@ function submit() {
   const needed = [0, 1, 2, 3, 4].filter(
       (c) => [0, 1, 2, 3].some((r) => game.tiles[r * 5 + c] !== ''));
   let verdict = 'ok';
-  if (word.length < 4 || word.length > 6) verdict = 'length';
+  if (!PracticeDeal.lengthCounts(word.length, game.tiles, loose)) verdict = 'length';
   else if (used.join() !== needed.join()) verdict = 'columns';
-  else if (!WORDS.has(word)) verdict = 'unknown';
-  else if (game.played.has(word)) verdict = 'repeated';
+  else if (!PracticeDeal.isWord(lexicon, word)) verdict = 'unknown';
+  else if (game.played.has(word.toUpperCase())) verdict = 'repeated';
   let points = 0;
   if (verdict === 'ok') {
     points = 10 * word.length + (word.length - 4) * 10;
     game.score += points;
     game.words += 1;
     game.wordsTotal += 1;
-    game.played.add(word);
-    for (const i of game.selected) game.tiles[i] = randomTile();
+    game.played.add(word.toUpperCase());
+    dealer.refill(game.tiles, game.selected, game.played);
     game.message = '"' + word.toUpperCase() + '" +' + points;
   } else {
     game.message = '"' + word.toUpperCase() + '" does not count';
   }
   game.selected = [];
   log('submit', {word: word, verdict: verdict, points: points, score: game.score,
-                 board: boardText()});
+                 board: boardText(), left: wordsLeft()});
   if (verdict === 'ok' && settings.blocked > 0 && game.wordsTotal >= settings.blocked) {
     show('blocked');
     return;
@@ -507,7 +498,7 @@ setInterval(() => {
 
 loadSprites(() => {
   place();
-  log('ready', {settings: settings, words: WORDS.size});
+  log('ready', {settings: settings, words: lexicon.words.size});
   if (settings.start === 'game') startGame();
   else show('start');
 });

@@ -221,10 +221,11 @@ TEST_F(SecondLook, GrabbedAndLearnedItIsFoundAndRandomBoardsReadExactly) {
     EXPECT_NE(r.out.find("letters lacking: (none)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("small letters known: ADEHINOQRSTU\n"), std::string::npos) << r.out;
 
-    // Random boards of that look, some shifted, some with two-letter tiles, read exactly: New
-    // Game and Let's Begin deal each new one.
-    ASSERT_NO_FATAL_FAILURE(
-        open("theme=2&seed=77&start=game&round=900&pairs=0.3&shift=alternate&bonusEvery=0"));
+    // Random boards of that look, some shifted, many with two-letter tiles (dealt plainly, as
+    // boards dealt for words seldom keep them), read exactly: New Game and Let's Begin deal each
+    // new one.
+    ASSERT_NO_FATAL_FAILURE(open(
+        "theme=2&seed=77&start=game&round=900&pairs=0.3&shift=alternate&bonusEvery=0&deal=plain"));
     for (int game = 1; game <= 20; ++game) {
         SCOPED_TRACE("game " + std::to_string(game));
         if (game > 1) {
