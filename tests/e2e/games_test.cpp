@@ -298,8 +298,11 @@ TEST_F(Games, AShortGameRunsOutThenOkAndPlayAgainArePressedAndPlayGoesOn) {
 }
 
 TEST_F(Games, WithoutPlayAgainAutoPlayStopsWhenTheGameIsOver) {
-    ASSERT_NO_FATAL_FAILURE(
-        open(std::string("start=game&round=6&bonusEvery=0&pairs=0&seed=5&board=") + kBoard));
+    // New tiles dealt plainly: a board refilled for words still holds words under the time-up
+    // box, and lexoran then plays one there (its submit lands on OK), which this test is not
+    // about.
+    ASSERT_NO_FATAL_FAILURE(open(
+        std::string("start=game&round=6&bonusEvery=0&pairs=0&seed=5&deal=plain&board=") + kBoard));
     ASSERT_NO_FATAL_FAILURE(startLexoran({"Hint=0", "PlaySpeed=2", "PlayAgain=0"}));
     press(button::kAutoPlay);
     ASSERT_TRUE(lexoran_.waitForPicture(*desktop_, window_, button::kStopAutoPlay, 5000));
