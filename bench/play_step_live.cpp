@@ -29,6 +29,7 @@
 #include "quiet_host.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
+#include "x11_literal_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -86,9 +87,10 @@ void OpenPlainWindows(int count) {
     XSync(display, False);
 }
 
-// The X11 desktop for one benchmark, with the plain windows it asks for (its first argument)
-// beside the live page; null, with the benchmark marked as failed, when either is missing.
-std::unique_ptr<Desktop> OpenLive(benchmark::State& state, const X11DesktopOptions& options) {
+// The X11 desktop for one benchmark, the real one or the literal one (x11_literal_desktop.h),
+// with the plain windows it asks for (its first argument) beside the live page; null, with the
+// benchmark marked as failed, when either is missing.
+std::unique_ptr<Desktop> OpenLive(benchmark::State& state, bool literalWay) {
     LivePage& page = Page();
     if (!page.ready) {
         state.SkipWithError(("no practice page: " + page.why).c_str());
@@ -96,7 +98,8 @@ std::unique_ptr<Desktop> OpenLive(benchmark::State& state, const X11DesktopOptio
     }
     OpenPlainWindows(int(state.range(0)));
     std::string why;
-    auto desktop = OpenX11Desktop(options, &why);
+    auto desktop = literalWay ? literal::OpenX11Desktop(X11DesktopOptions{}, &why)
+                              : OpenX11Desktop(X11DesktopOptions{}, &why);
     if (!desktop)
         state.SkipWithError(why.c_str());
     return desktop;
@@ -109,7 +112,7 @@ int Marked(const Board& board) {
 }
 
 void BM_LivePlayStep(benchmark::State& state) {
-    const auto desktop = OpenLive(state, X11DesktopOptions{});
+    const auto desktop = OpenLive(state, false);
     if (!desktop)
         return;
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
@@ -137,10 +140,7 @@ BENCHMARK(BM_LivePlayStep)
     ->ReportAggregatesOnly();
 
 void BM_LivePlayStepLiteral(benchmark::State& state) {
-    X11DesktopOptions options;
-    options.keepWindowList = false;
-    options.frameLookupInOneRequest = false;
-    const auto desktop = OpenLive(state, options);
+    const auto desktop = OpenLive(state, true);
     if (!desktop)
         return;
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
@@ -173,10 +173,7 @@ BENCHMARK(BM_LivePlayStepLiteral)
 // LocateGame alone once the game is located, the desktop keeping its window list (second
 // argument 1) or listing every window and reading every title again (0).
 void BM_LiveLocateGame(benchmark::State& state) {
-    X11DesktopOptions options;
-    options.keepWindowList = state.range(1) != 0;
-    options.frameLookupInOneRequest = state.range(1) != 0;
-    const auto desktop = OpenLive(state, options);
+    const auto desktop = OpenLive(state, state.range(1) == 0);
     if (!desktop)
         return;
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};

@@ -1,6 +1,7 @@
 // Capture of a 330 x 260 box of a window through the X11 desktop: with MIT-SHM (the normal
 // path) beside the XGetImage fallback, and with the window's frame looked up in one request
-// beside the three requests of a fresh look, in the same run and against the same window.
+// beside the three requests of a fresh look (x11_literal_desktop.h), in the same run and
+// against the same window.
 //
 // Needs an X display; run it in a private session:
 //     tests/xsession build/release/bin/bench_x11_capture
@@ -9,6 +10,7 @@
 
 #include "platform/x11/x11_capture.h"
 #include "platform/x11/x11_desktop.h"
+#include "x11_literal_desktop.h"
 
 #include <X11/Xlib.h>
 
@@ -52,9 +54,9 @@ void Capture(benchmark::State& state, bool sharedMemory, bool frameInOneRequest 
     Target& target = SharedTarget();
     X11DesktopOptions options;
     options.sharedMemory = sharedMemory;
-    options.frameLookupInOneRequest = frameInOneRequest;
     std::string why;
-    auto desktop = OpenX11Desktop(options, &why);
+    auto desktop =
+        frameInOneRequest ? OpenX11Desktop(options, &why) : literal::OpenX11Desktop(options, &why);
     if (desktop == nullptr || target.display == nullptr) {
         state.SkipWithError(("no X display: " + why).c_str());
         return;

@@ -3,7 +3,7 @@
 // game's window is matched in the list's first search step, which is all the window list
 // costs a reading once the game is located), against the number of windows on the desktop.
 // Second argument 1: the desktop keeps the list and the titles from the windows' events;
-// 0: it lists every window and reads every title again (the baseline).
+// 0: it lists every window and reads every title again (the baseline, x11_literal_desktop.h).
 //
 // Needs an X display with a window manager; run it in a private session:
 //     tests/xsession build/release/bin/bench_x11_windows
@@ -12,6 +12,7 @@
 
 #include "board/game_locator.h"
 #include "platform/x11/x11_desktop.h"
+#include "x11_literal_desktop.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,9 +49,8 @@ void FindGameWindow(benchmark::State& state) {
     const int others = int(state.range(0));
     Windows windows;
     std::string why;
-    X11DesktopOptions options;
-    options.keepWindowList = state.range(1) != 0;
-    auto desktop = OpenX11Desktop(options, &why);
+    auto desktop = state.range(1) != 0 ? OpenX11Desktop(X11DesktopOptions{}, &why)
+                                       : literal::OpenX11Desktop(X11DesktopOptions{}, &why);
     if (windows.display == nullptr || desktop == nullptr) {
         state.SkipWithError(("no X display: " + why).c_str());
         return;

@@ -34,14 +34,16 @@ enum class MouseButton { Left, Right };
 // Keys we ever send, named by their Windows virtual-key codes.
 enum class Key : int { Control = 0x11, Digit0 = 0x30 };
 
-// The one narrow door to the desktop: every look at another program and every event we send
-// to it goes through here. X11Desktop is the real one; FakeDesktop records for tests.
+// The desktop is four parts, each a small interface that a backend implements on its own:
+// which windows there are, what they show, the pointer and keyboard, and time. Nothing in any
+// of them throws; a window that vanished is an ordinary failure.
 //
 // "Window coordinates" are pixels from the top-left corner of a window's frame rectangle.
-// Nothing here throws; a window that vanished is an ordinary failure.
-class Desktop {
+
+// The top-level windows of other programs: which there are, where, and in what order.
+class DesktopWindows {
 public:
-    virtual ~Desktop() = default;
+    virtual ~DesktopWindows() = default;
 
     // Top-level windows, the topmost first.
     virtual std::vector<WindowInfo> windows() = 0;
@@ -72,14 +74,33 @@ public:
         }
         return 0;
     }
+    // Whether the window lives on a workspace (virtual desktop) other than the one shown.
+    virtual bool onOtherWorkspace(WindowId) { return false; }
+    // Whether the user's session is a Wayland one, whose native windows this desktop cannot
+    // see (only those of programs that run under X).
+    virtual bool waylandSession() const { return false; }
+};
+
+// What windows show on the screen.
+class DesktopPixels {
+public:
+    virtual ~DesktopPixels() = default;
 
     // What is on the screen in a box of the window, in window coordinates, as a 24-bit buffer
     // of the box's size. Parts of the box that lie off the window or off the screen are black.
     // nullopt when the window no longer exists or the box is empty.
     virtual std::optional<CxImage> capture(WindowId id, Box windowBox) = 0;
+};
+
+// The pointer and the keyboard: where the pointer is, the events we inject, and the stop key.
+class DesktopInput {
+public:
+    virtual ~DesktopInput() = default;
 
     // The pointer in screen coordinates.
     virtual Point pointer() = 0;
+    // Each of the next three returns once the desktop shows the event (the pointer is there,
+    // the button or key is in the state sent) or after a short bounded wait for that.
     virtual void movePointer(Point screen) = 0;
     // One injected button event where the pointer is, arriving as `button`: the desktop sends
     // the physical button that its pointer mapping turns into that one.
@@ -100,22 +121,31 @@ public:
     // press.
     virtual bool armStopKey(bool on) { return !on; }
     virtual bool stopKeyPressed() { return false; }
+};
+
+// Time and priority of the calling thread, behind the port so that tests can step time.
+class DesktopClock {
+public:
+    virtual ~DesktopClock() = default;
+
+    // A millisecond tick count that wraps like a 32-bit counter, and a pause of the calling
+    // thread (0 only yields).
+    virtual std::uint32_t tickCount() = 0;
+    virtual void sleep(int milliseconds) = 0;
 
     // Process priority, best effort: raisePriority returns what restorePriority needs.
     virtual int raisePriority() = 0;
     virtual void restorePriority(int previous) = 0;
+};
 
-    // A millisecond tick count that wraps like a 32-bit counter, and a pause of the calling
-    // thread (0 only yields). Behind the port so that tests can step time.
-    virtual std::uint32_t tickCount() = 0;
-    virtual void sleep(int milliseconds) = 0;
-
-    // Whether the window lives on a workspace (virtual desktop) other than the one shown.
-    virtual bool onOtherWorkspace(WindowId) { return false; }
-    // Whether the user's session is a Wayland one, whose native windows this desktop cannot
-    // see (only those of programs that run under X).
-    virtual bool waylandSession() const { return false; }
-
+// The one narrow door to the desktop: every look at another program and every event we send
+// to it goes through here. The X11 desktop is the real one; FakeDesktop records for tests. A
+// backend may implement it whole, or assemble it from parts (platform/assembled_desktop.h).
+class Desktop : public DesktopWindows,
+                public DesktopPixels,
+                public DesktopInput,
+                public DesktopClock {
+public:
     // Why the desktop cannot be used (no display, no XTEST ...), or empty when it can.
     virtual std::string unavailableReason() const { return {}; }
 };

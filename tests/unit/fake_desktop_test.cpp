@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/assembled_desktop.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace lexoran {
@@ -105,6 +106,56 @@ TEST(FakeDesktop, RecordsEventsAtThePointer) {
         {Kind::Sleep, {0, 99}, MouseButton::Left, Key::Control, false, 25},
     };
     EXPECT_EQ(desktop.events(), expected);
+}
+
+// A desktop assembled from parts sends each call to the part that answers it: here windows and
+// pixels from one fake, input from a second and the clock from a third, so a call that went to
+// the wrong part shows in the wrong fake.
+TEST(AssembledDesktop, EachCallGoesToItsOwnPart) {
+    FakeDesktop screen(200, 100), hands(200, 100), clock(200, 100);
+    const CxImage surface = Numbered(40, 30);
+    const WindowId id = screen.addWindow("game", "c", {50, 20, 90, 50}, 0, 0, &surface);
+    screen.setForeground(id);
+    screen.setWaylandSession(true);
+    hands.setButtonsSwapped(true);
+    clock.setTick(500);
+    AssembledDesktop desktop(screen, screen, hands, clock);
+
+    ASSERT_EQ(desktop.windows().size(), 1u);
+    EXPECT_EQ(desktop.window(id)->title, "game");
+    EXPECT_EQ(desktop.foregroundWindow(), id);
+    EXPECT_EQ(desktop.windowAt({60, 30}), id);
+    EXPECT_TRUE(desktop.waylandSession());
+    const auto found = desktop.firstWindow([](std::string_view t) { return t == "game"; },
+                                           [](const WindowInfo&) { return true; });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->id, id);
+    const auto shot = desktop.capture(id, {0, 0, 40, 30});
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->colourAt(3, 4), surface.colourAt(3, 4));
+    EXPECT_EQ(screen.captureCount(), 1);
+
+    desktop.movePointer({10, 20});
+    desktop.injectButton(MouseButton::Right, true);
+    hands.holdButton(MouseButton::Left, true);  // the physical left one: Right, as swapped
+    EXPECT_TRUE(desktop.buttonPressed(MouseButton::Right));
+    EXPECT_TRUE(desktop.buttonsSwapped());
+    EXPECT_TRUE(desktop.armStopKey(true));
+    hands.pressStopKey();
+    EXPECT_TRUE(desktop.stopKeyPressed());
+    EXPECT_EQ(hands.events().size(), 2u);
+    EXPECT_EQ(desktop.pointer(), (Point{10, 20}));
+
+    desktop.sleep(25);
+    EXPECT_EQ(desktop.tickCount(), 525u);
+    const int previous = desktop.raisePriority();
+    desktop.restorePriority(previous);
+    EXPECT_EQ(clock.events().size(), 3u);  // the sleep and the two priority changes
+
+    EXPECT_TRUE(screen.events().empty());
+    EXPECT_TRUE(hands.stopKeyArmed());
+    EXPECT_FALSE(screen.stopKeyArmed());
+    EXPECT_EQ(hands.captureCount(), 0);
 }
 
 }  // namespace

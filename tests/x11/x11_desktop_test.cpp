@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+#include "../../bench/x11_literal_desktop.h"
 #include "play/click.h"
 #include "x11/pointer_mapping.h"
 #include "x11/test_window.h"
@@ -252,9 +253,8 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
     ASSERT_TRUE(settled(window));
     X11DesktopOptions options;
     options.sharedMemory = GetParam();
-    options.frameLookupInOneRequest = false;
     std::string why;
-    auto fresh = OpenX11Desktop(options, &why);
+    auto fresh = literal::OpenX11Desktop(options, &why);
     ASSERT_NE(fresh, nullptr) << why;
 
     // A grey desktop, so that a capture reaching past the frame shows it (it must be black).

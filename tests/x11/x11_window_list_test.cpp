@@ -1,6 +1,7 @@
 // A search by title through a desktop that keeps its window list between searches, beside one
-// that looks at every window afresh: after each change to the desktop, the very next search of
-// each must give the same answer, and the answer the change calls for.
+// that looks at every window afresh (the benches' literal desktop): after each change to the
+// desktop, the very next search of each must give the same answer, and the answer the change
+// calls for.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "../../bench/x11_literal_desktop.h"
 #include "x11/test_window.h"
 
 namespace lexoran {
@@ -31,9 +33,7 @@ protected:
         std::string why;
         kept_ = OpenX11Desktop(&why);
         ASSERT_NE(kept_, nullptr) << why;
-        X11DesktopOptions fresh;
-        fresh.keepWindowList = false;
-        fresh_ = OpenX11Desktop(fresh, &why);
+        fresh_ = literal::OpenX11Desktop(X11DesktopOptions{}, &why);
         ASSERT_NE(fresh_, nullptr) << why;
     }
     void TearDown() override {

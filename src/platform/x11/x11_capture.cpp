@@ -4,6 +4,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -107,6 +108,29 @@ void CopyXImage(const XImage& image, CxImage& target, int x, int y) {
             dst += 3;
         }
     }
+}
+
+std::optional<CxImage> CaptureInFrame(CaptureSource& source, Box frame, Box windowBox,
+                                      int screenWidth, int screenHeight) {
+    if (windowBox.width() <= 0 || windowBox.height() <= 0)
+        return std::nullopt;
+    CxImage image;
+    if (!image.create(windowBox.width(), windowBox.height(), 24))
+        return std::nullopt;
+    // The part of the box that lies on the window's frame and on the screen, on the screen;
+    // everything else stays as create() left it, black.
+    Box on = windowBox.translated(frame.left, frame.top);
+    on.left = std::max({on.left, frame.left, 0});
+    on.top = std::max({on.top, frame.top, 0});
+    on.right = std::min({on.right, frame.right, screenWidth});
+    on.bottom = std::min({on.bottom, frame.bottom, screenHeight});
+    if (on.width() <= 0 || on.height() <= 0)
+        return image;
+    const int x = on.left - frame.left - windowBox.left;
+    const int y = on.top - frame.top - windowBox.top;
+    if (!source.grab(on, image, x, y))
+        return std::nullopt;
+    return image;
 }
 
 ScreenGrabber::ScreenGrabber(Display* display, bool sharedMemory)

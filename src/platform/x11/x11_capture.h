@@ -4,6 +4,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <cstddef>
+#include <optional>
 
 #include "base/cximage.h"
 #include "base/geometry.h"
@@ -15,19 +16,33 @@ namespace lexoran::x11 {
 // The caller has made sure the image fits.
 void CopyXImage(const XImage& image, CxImage& target, int x, int y);
 
+// Where the pixels of a capture come from: a box of the screen, read into a buffer.
+class CaptureSource {
+public:
+    virtual ~CaptureSource() = default;
+    // Reads `screenBox` (which lies on the screen) into `target` with its top-left pixel at
+    // (x, y). False when the server refused.
+    virtual bool grab(Box screenBox, CxImage& target, int x, int y) = 0;
+};
+
+// A capture of `windowBox` (in window coordinates) of a window whose frame is `frame` on a
+// screen of the given size: a buffer of the box's size, filled from `source` where the box lies
+// on the frame and on the screen, black elsewhere. nullopt when the box is empty or the source
+// refused.
+std::optional<CxImage> CaptureInFrame(CaptureSource& source, Box frame, Box windowBox,
+                                      int screenWidth, int screenHeight);
+
 // Reads boxes of the root window. Uses one MIT-SHM segment, kept between calls and grown when a
 // larger box comes, and falls back to XGetImage for good when shared memory cannot be had (no
 // extension, a remote server, a segment the server cannot attach).
-class ScreenGrabber {
+class ScreenGrabber final : public CaptureSource {
 public:
     ScreenGrabber(Display* display, bool sharedMemory);
-    ~ScreenGrabber();
+    ~ScreenGrabber() override;
     ScreenGrabber(const ScreenGrabber&) = delete;
     ScreenGrabber& operator=(const ScreenGrabber&) = delete;
 
-    // Reads `screenBox` (which lies on the screen) into `target` at (x, y). False when the
-    // server refused.
-    bool grab(Box screenBox, CxImage& target, int x, int y);
+    bool grab(Box screenBox, CxImage& target, int x, int y) override;
 
     bool usingSharedMemory() const { return shmOk_; }
 

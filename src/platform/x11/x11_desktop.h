@@ -19,27 +19,20 @@ namespace lexoran {
 //   the two. A window without WM_CLASS has an empty windowClass.
 // - frame is the client window grown by the window manager's _NET_FRAME_EXTENTS (title bar and
 //   borders); without a window manager it equals client.
-// - Mouse buttons are the ones programs receive, after the server's pointer mapping:
-//   injectButton(Left) sends whichever physical button the mapping turns into button 1 (button 3
-//   for a left-handed user who swapped them), and buttonPressed(Left) asks whether button 1 is
-//   held, whichever hand holds it. buttonsSwapped() says whether physical 1 arrives as 3.
+// - Mouse buttons are the ones programs receive, after the server's pointer mapping
+//   (platform/x11/x11_input.h).
 // - The stop key is Pause, grabbed from the root window on a connection of its own while
 //   armed (platform/x11/x11_stop_key.h).
 //
-// One desktop is used from one thread at a time. It keeps its own connection to the server.
+// It is assembled from parts on one connection of its own: the windows (x11_windows.h) and the
+// pixels (x11_pixels.h), which share what the window watch (x11_window_watch.h) keeps, the
+// input (x11_input.h), and the system clock. One desktop is used from one thread at a time.
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot = nullptr,
                                         const std::string& displayName = {});
 
 struct X11DesktopOptions {
     std::string displayName;   // empty: $DISPLAY
     bool sharedMemory = true;  // false: capture with XGetImage only (the fallback path)
-    // false: a capture looks up the window's frame with three requests every time, instead of
-    // one request and what the window's events said (kept as a baseline to measure against)
-    bool frameLookupInOneRequest = true;
-    // false: a search for a window by its title lists every window and reads every title
-    // again, instead of keeping the list and the titles from the windows' events (kept as a
-    // baseline to measure against)
-    bool keepWindowList = true;
 };
 
 std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options,
