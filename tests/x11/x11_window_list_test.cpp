@@ -10,6 +10,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -152,6 +153,50 @@ TEST_F(X11WindowListTest, ARenamedGameWindowIsLostAndFoundAgainAtTheNextSearch) 
     XSync(display_, False);
     ASSERT_TRUE(WaitFor([&] { return !Search(*fresh_, "in word craft").has_value(); }));
     expectBothFind({{"in word craft", 0}}, "the game minimised");
+}
+
+// The search and the capture keep what they know of a window in one place: a window first met
+// by a search, then captured, resized, renamed, and joined by another window, must still be
+// captured as a fresh look captures it, and found as a fresh look finds it.
+TEST_F(X11WindowListTest, ASearchedWindowIsCapturedAsAFreshLookCapturesIt) {
+    // A grey desktop, so that a capture reaching past the frame shows it.
+    XSetWindowBackground(display_, DefaultRootWindow(display_), 0x808080);
+    XClearWindow(display_, DefaultRootWindow(display_));
+    TestWindow& game = open("Practice table - in word craft", 60);
+    const Box box{-10, -10, 260, 220};  // the frame and some room around it
+    // Both capture the same pixels; a kept frame that is wrong stays wrong, so waiting out a
+    // repaint in progress cannot hide it.
+    const auto sameCapture = [&](const std::string& after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(WaitFor([&] {
+            const auto kept = kept_->capture(game.id(), box);
+            const auto fresh = fresh_->capture(game.id(), box);
+            return kept && fresh && std::ranges::equal(kept->bits(), fresh->bits());
+        }));
+    };
+    expectBothFind({{"in word craft", game.id()}}, "the game shown");
+    sameCapture("first capture after a search");
+
+    XResizeWindow(display_, game.id(), 150, 110);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto info = fresh_->window(game.id());
+        return info && info->client.width() == 150 && info->client.height() == 110;
+    }));
+    expectBothFind({{"in word craft", game.id()}}, "resized");
+    sameCapture("resized, then searched");
+
+    rename(game, "New Tab");
+    TestWindow& other = open("plain window", 320);
+    ASSERT_TRUE(WaitFor([&] { return Search(*fresh_, "plain window").has_value(); }));
+    expectBothFind({{"New Tab", game.id()}, {"plain window", other.id()}}, "renamed, one more");
+    XMoveWindow(display_, game.id(), 90, 140);
+    XSync(display_, False);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto info = fresh_->window(game.id());
+        return info && info->client.left >= 85;
+    }));
+    sameCapture("moved after the client list changed");
 }
 
 }  // namespace
