@@ -61,10 +61,11 @@ void FindGameWindow(benchmark::State& state) {
     TitleQuery query;
     query.wanted = {"in word craft"};
     // Wait (bounded) for the window manager to list them all and to show the game's window
-    // (it lists a window a moment before it maps it).
+    // (it lists a window a moment before it maps it): this repetition's, not the one that an
+    // earlier repetition left and the window manager may still be letting go of.
     const auto ready = [&] {
         return int(desktop->windows().size()) >= others + 1 &&
-               FindWindowByTitle(*desktop, query) != 0;
+               FindWindowByTitle(*desktop, query) == windows.made.front();
     };
     for (int i = 0; i < 500 && !ready(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
