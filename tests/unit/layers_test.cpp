@@ -1,5 +1,6 @@
 // The source tree's layers, held against every #include in it: a folder may include only itself
-// and the folders under it, and the core may include no Qt, X11 or Wayland header. Tests, benches
+// and the folders under it, the core may include no Qt, X11 or Wayland header, and X11's own
+// headers belong to the X11 backend alone. Tests, benches
 // and tools are not layers and are not read.
 #include <gtest/gtest.h>
 
@@ -100,6 +101,8 @@ std::vector<std::string> Violations(const fs::path& src) {
                 if (room->core && (std::regex_match(target, foreignHeader) ||
                                    std::regex_match(first, foreignHeader)))
                     found.push_back(where + " (the core includes no Qt, X11 or Wayland header)");
+                else if ((first == "X11" || first == "xcb") && roomName != "platform/x11")
+                    found.push_back(where + " (X11 headers belong to platform/x11)");
                 continue;
             }
             const std::string to = RoomOf(target);
@@ -158,6 +161,8 @@ TEST_F(LayersOnATree, ReportsEachKindOfFault) {
         {"ticker/ticker_text.cpp", "#include \"ui/status_line.h\"\n", "ticker_text may not include ui"},
         {"platform/x11/ok.cpp", "#include <X11/Xlib.h>\n#include \"platform/desktop.h\"\n", ""},
         {"platform/desktop.h", "#include \"board/cximage.h\"\n", "platform may not include board"},
+        {"cli/wait.cpp", "#include <X11/Xlib.h>\n", "belong to platform/x11"},
+        {"app/main.cpp", "#include <QApplication>\n#include \"platform/x11/x11_desktop.h\"\n", ""},
         {"stray/file.cpp", "", "in no known layer"},
     };
     for (const Case& c : cases) {
