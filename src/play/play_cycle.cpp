@@ -22,6 +22,12 @@ int EffectiveSpeed(int playSpeed) {
 // The three points of a bonus round, double-clicked one per step, relative to the origin.
 constexpr std::array<Point, 3> kBonusPoints{{{228, -188}, {228, -96}, {228, 5}}};
 
+// Whether the board holds any letter: a screen without a board reads as blank or unread tiles.
+bool HasLetters(const Board& board) {
+    return std::any_of(board.tileText.begin(), board.tileText.end(),
+                       [](const std::string& text) { return !text.empty() && text != " "; });
+}
+
 // Auto-play plays every word in one step at this speed and below ...
 constexpr int kAllWordsSpeed = 1;
 // ... and from this speed on enters a word one column per tick.
@@ -108,13 +114,13 @@ void PlayCycle::MarkSelection() {
     host_.ShowBoardLetters(board_.tileText);
 }
 
-void PlayCycle::ScanAndSolve() {
+bool PlayCycle::ScanAndSolve() {
     if (!locator_.LocateGame())
-        return;  // the locator has said why
+        return false;  // the locator has said why
     kill(kHint);
     if (!reader_.ReadBoard()) {
         showStatus("Failed to detect letters");
-        return;
+        return false;
     }
     const int n = ListWords();
     if (settings_.hint) {
@@ -124,6 +130,7 @@ void PlayCycle::ScanAndSolve() {
         }
         arm(kHint, kHintPollMs);
     }
+    return true;
 }
 
 int PlayCycle::ListWords() {
@@ -395,7 +402,7 @@ void PlayCycle::PlayNextWord() {
 
 void PlayCycle::OnPlayTick() {
     kill(kPlay);
-    ScanAndSolve();  // the board is read afresh every step
+    const bool read = ScanAndSolve();  // the board is read afresh every step
     columnStep_ = 0;
 
     const int count = itemCount();
@@ -405,6 +412,20 @@ void PlayCycle::OnPlayTick() {
         wordsLeft_ = count;
 
     const int speed = EffectiveSpeed(settings_.playSpeed);
+    // The page draws its start screen only after our New Game click, so Let's Begin can be
+    // there no sooner than the step after it; and a start screen hides the board. So Let's
+    // Begin is looked for here, at the step after New Game and whenever no letter could be
+    // read, rather than only when the game has been stuck for several steps: the new game
+    // starts one step after New Game instead of at the next stuck check. A readable board
+    // still leaves it to the stuck check, where a Let's Begin picture over a board is no
+    // reason to leave the game.
+    const bool lookForLetsBegin = newGamePressed_ || !read || !HasLetters(board_);
+    newGamePressed_ = false;
+    if (lookForLetsBegin && probes_.ProbeLetsBegin()) {
+        stuckTicks_ = 0;
+        arm(kPlay, PlayIntervalMs(speed));
+        return;
+    }
     if (wordsLeft_ >= 1) {
         if (speed <= kAllWordsSpeed) {
             // The whole list, from its last item up to its first.
@@ -469,8 +490,12 @@ void PlayCycle::CheckStuck() {
     if (!stuck)
         return;
     showStatus("Program Stuck");
-    if (settings_.newGameStuck && probes_.ProbeNewGame())
+    if (settings_.newGameStuck && probes_.ProbeNewGame()) {
         stuckTicks_ = 0;
+        // Its start screen is not drawn yet: the next step looks for Let's Begin.
+        newGamePressed_ = true;
+        return;
+    }
     if (probes_.ProbeLetsBegin())
         stuckTicks_ = 0;
 }

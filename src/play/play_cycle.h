@@ -43,7 +43,8 @@ public:
     const PlaySettings& settings() const { return settings_; }
 
     // The commands: SCAN + SOLVE, SHOW HINT, PLAY HINT, AUTO PLAY / STOP AUTOPLAY.
-    void ScanAndSolve();
+    // SCAN + SOLVE answers whether the board was read.
+    bool ScanAndSolve();
     void ShowNextHint();
     void PlayHint();
     void ToggleAutoPlay();
@@ -154,6 +155,7 @@ private:
     int lastWordCount_ = 0;
     int wordsLeft_ = 0;
     int bonusStep_ = 1;
+    bool newGamePressed_ = false;  // the last step pressed New Game
     bool hintBusy_ = false;
     std::uint32_t releaseWaitStart_ = 0;
     std::map<int, int> armedMs_;  // the timers armed, by id, with their intervals
