@@ -9,11 +9,12 @@ class QuietHost : public PlayHost {
 public:
     void ArmTimer(int, int) override {}
     void KillTimer(int) override {}
+    bool WordListLoading() override { return false; }
     WordStore& FoundWords() override { return found; }
     void FoundWordsChanged() override { selected = -1; }
     int SelectedIndex() override { return selected; }
     void SelectIndex(int index) override { selected = index; }
-    void ShowStatus(const std::string&) override {}
+    void ShowStatus(const std::string&, const std::string&) override {}
     void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>&) override {}
     void ShowBoardLetters(const std::array<std::string, Board::kTiles>&) override {}
     void RefreshLayout(bool) override {}

@@ -32,13 +32,4 @@ enum Command : int {
     kMinimizeToTray = 43680,
 };
 
-// Timers, by the numbers the play cycle knows them by.
-enum Timer : int {
-    kTimerPlay = 1,
-    kTimerPlayLimit = 2,
-    kTimerColumn = 3,
-    kTimerCloseWait = 2222,
-    kTimerHint = 3333,
-};
-
 }  // namespace lexoran::app

@@ -31,8 +31,6 @@
 #include "ui/pictures.h"
 #include "ui/status_line.h"
 #include "ui/word_list_box.h"
-#include "words/solver.h"
-#include "words/word_marks.h"
 
 namespace lexoran::app {
 namespace {
@@ -102,7 +100,7 @@ CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
     // never found.
     if (!desktop_) desktop_ = std::make_unique<NoDesktop>("no X display");
     pictures_ = std::make_unique<ui::ResourcePictures>();
-    connect(&timers_, &TimerBank::fired, this, &CDictionaryDlg::onTimer);
+    connect(&timers_, &TimerBank::fired, this, [this](int id) { cycle_->OnTimer(id); });
     buildWidgets();
 }
 
@@ -163,9 +161,10 @@ void CDictionaryDlg::buildWidgets() {
     boardView_->setBackgroundWidth(foundWords_->geometry().right() + 1 + 8);
     // Selections made by the program are quiet; these are the user's.
     connect(foundWords_, &QListWidget::itemSelectionChanged, this, [this] {
-        if (SelectedIndex() >= 0) MarkSelectedWord();
+        if (SelectedIndex() >= 0) cycle_->MarkSelection();
     });
-    connect(foundWords_, &QListWidget::itemDoubleClicked, this, [this] { playMarkedOnRelease(); });
+    connect(foundWords_, &QListWidget::itemDoubleClicked, this,
+            [this] { cycle_->PlayMarkedTilesOnRelease(); });
     connect(foundWords_, &ui::CMyListBox::definitionRequested, this, &CDictionaryDlg::ShowDefinition);
 
     panel_ = new PanelArea(client_);
@@ -334,8 +333,6 @@ void CDictionaryDlg::ShowTileMarks(const std::array<std::int32_t, Board::kTiles>
     if (!compact_) boardView_->ShowTileMarks(marks);
 }
 
-void CDictionaryDlg::ClearWordMarks() { lexoran::ClearWordMarks(board_); }
-
 void CDictionaryDlg::RefreshLayout() {
     foundWords_->setVisible(!compact_);
     boardView_->setVisible(!compact_);
@@ -416,15 +413,6 @@ void CDictionaryDlg::fillFoundWords(const WordStore& found) {
     foundWords_->setUpdatesEnabled(true);
 }
 
-void CDictionaryDlg::MarkSelectedWord() { cycle_->MarkSelection(); }
-
-void CDictionaryDlg::SolveEnteredBoard() {
-    found_.Clear();
-    SolveBoard(board_.tileText, found_, store_);
-    fillFoundWords(found_);
-    SetStatusText(QStringLiteral("%1 word(s) found").arg(foundWords_->count()));
-}
-
 void CDictionaryDlg::ShowDefinition(const QString& word) {
     if (!word.isEmpty()) OpenPage(DefinitionPage(hosts_, word));
 }
@@ -463,11 +451,7 @@ void CDictionaryDlg::runCommand(int command) {
                                cycle_->locator().gameWindow()));
         break;
     case kRequestFeature: OpenPage(FeatureRequestPage(hosts_)); break;
-    case kTrayShow:
-        showNormal();
-        activateWindow();
-        HideTrayIcon();
-        break;
+    case kTrayShow: OnTrayRestore(); break;
     case kTrayExit: reject(); break;
     default:
         if (command >= kRoomTopics && command <= kRoomLast) {
@@ -475,13 +459,6 @@ void CDictionaryDlg::runCommand(int command) {
         }
         break;
     }
-}
-
-void CDictionaryDlg::onTimer(int id) {
-    // While a word list loads, every tick that would read it waits: the timer keeps running,
-    // so the tick comes again once the list is whole. Only the close wait goes on.
-    if (storeLoading() && id != kTimerCloseWait) return;
-    cycle_->OnTimer(id);
 }
 
 void CDictionaryDlg::closeEvent(QCloseEvent* event) {

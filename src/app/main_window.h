@@ -24,7 +24,6 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QSoundEffect;
-class QTimer;
 
 namespace lexoran {
 class Desktop;
@@ -70,15 +69,11 @@ public:
     void SetStatusText(const QString& text);
     void ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters) override;
     void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks) override;
-    void ClearWordMarks();
     void RefreshLayout();
     void ToggleCompact();
     void StartStoreLoad(const std::string& path);
     void StoreLoadFinished();
 
-    // The found-words list's selection: marks the selected word's tiles and repaints.
-    void MarkSelectedWord();
-    void SolveEnteredBoard();
     void ShowDefinition(const QString& word);
     // The play commands and the timers behind them.
     PlayCycle& playCycle() { return *cycle_; }
@@ -95,9 +90,6 @@ public:
     const QString& statusText() const { return lastStatus_; }
     Settings& settings() { return settings_; }
     const WordStore& store() const { return store_; }
-    const GridEntry& gridEntry() const { return entry_; }
-    TimerBank& timers() { return timers_; }
-    const SiteHosts& hosts() const { return hosts_; }
     // The news band's owner; null when Control was held at start-up.
     StatusBarTicker* ticker() const { return ticker_; }
     // The start-up chime; null when it was not played.
@@ -111,7 +103,6 @@ public:
     QMenuBar* mainMenu() const { return menuBar_; }
     QAction* action(int command) const;
     QMenu* trayMenu() const { return trayMenu_; }
-    QMenu* systemMenu() const { return systemMenu_; }
 
     // The client area below the menu bar in both views.
     static constexpr QSize kExpandedClient{257, 280};
@@ -132,18 +123,20 @@ private:
     void loadButtonPictures();
     void setLoadingLock(bool locked);
     void applyOnTop();
-    void onTimer(int id);
     // The settings the play cycle reads, handed over again whenever they change.
     void applyPlaySettings();
 
     // What the play cycle asks of its window.
     void ArmTimer(int id, int intervalMs) override;
     void KillTimer(int id) override;
+    bool WordListLoading() override { return storeLoading(); }
     WordStore& FoundWords() override { return found_; }
     void FoundWordsChanged() override;
     int SelectedIndex() override;
     void SelectIndex(int index) override;
-    void ShowStatus(const std::string& text) override;
+    void ShowStatus(const std::string& text, const std::string& whyNotFound) override;
+    // The window's own statuses keep the reason of the last look for the game.
+    void ShowStatus(const std::string& text);
     void RefreshLayout(bool playing) override;
     bool LoaderCancelPending() override;
     void CloseNow() override;
@@ -154,8 +147,6 @@ private:
     void applyEntryEffect(const EntryEffect& effect);
     void playStartupSound();
     void keepUnreadTiles();
-    // Plays the marked word once the user has let go of the mouse button.
-    void playMarkedOnRelease();
 
     Environment env_;
     Settings settings_;
@@ -190,9 +181,6 @@ private:
     StatusBarTicker* ticker_ = nullptr;
     bool dictionarySaved_ = false;  // the editor wrote the word list
     quint64 lastPressStamp_ = 0;
-    QTimer* stopKeyPoll_ = nullptr;  // looks for the stop key while auto-play runs
-    QTimer* releaseWait_ = nullptr;  // a list double-click waits for the button to come up
-    std::uint32_t releaseWaitStart_ = 0;
 };
 
 }  // namespace lexoran::app

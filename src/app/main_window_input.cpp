@@ -6,6 +6,7 @@
 
 #include "app/entry_keys.h"
 #include "app/main_window.h"
+#include "play/play_cycle.h"
 #include "ui/board_view.h"
 
 namespace lexoran::app {
@@ -56,11 +57,8 @@ void CDictionaryDlg::applyEntryEffect(const EntryEffect& effect) {
         ShowTileMarks(board_.tileMarks);
         ShowBoardLetters(board_.tileText);
     }
-    if (effect.promptToSolve) {
-        SetStatusText(QString::fromLatin1(GridEntry::kPrompt));
-        timers_.Kill(kTimerHint);
-    }
-    if (effect.solve) SolveEnteredBoard();
+    if (effect.promptToSolve) cycle_->TypingStarted();
+    if (effect.solve) cycle_->SolveTypedBoard();
 }
 
 }  // namespace lexoran::app

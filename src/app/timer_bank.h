@@ -7,18 +7,15 @@
 
 namespace lexoran::app {
 
-// One QTimer per timer number. Arming a running timer restarts it with the new interval, as
-// arming a window timer again does; every timer is single-shot unless said otherwise.
+// One repeating QTimer per timer number, as the play cycle asks its host to keep them: arming a
+// running timer restarts it with the new interval, and it fires until it is killed.
 class TimerBank : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    void Arm(int id, int milliseconds, bool repeating = false);
+    void Arm(int id, int milliseconds);
     void Kill(int id);
-    bool IsArmed(int id) const;
-    // The interval the timer was last armed with, or -1.
-    int Interval(int id) const;
 
 signals:
     void fired(int id);

@@ -1,7 +1,6 @@
 #include "app/tray_dialog.h"
 
 #include <QCursor>
-#include <QMenu>
 #include <QSystemTrayIcon>
 
 namespace lexoran::app {
@@ -73,14 +72,6 @@ bool CTrayDialog::HideTrayIcon() {
 bool CTrayDialog::UpdateTrayIcon() {
     if (!trayIconShown_) return false;
     return area_->modify(record_);
-}
-
-void CTrayDialog::OnTrayRButtonDown(int x, int y) {
-    if (record_.menu == nullptr) return;
-    activateWindow();
-    // Right and bottom edges at the point, as a tray menu opens upward from a bottom panel.
-    const QSize size = record_.menu->sizeHint();
-    record_.menu->popup(QPoint(x - size.width(), y - size.height()));
 }
 
 }  // namespace lexoran::app

@@ -48,13 +48,11 @@ public:
     bool trayAvailable() const { return area_->available(); }
     TrayArea& trayArea() { return *area_; }
 
-    // Mouse operations on the icon, x and y in screen coordinates.
+    // Mouse operations on the icon, x and y in screen coordinates. A right click is the tray's
+    // own: it shows the tray menu wherever the desktop puts it.
     virtual void OnTrayRestore() {}
     virtual void OnTrayLButtonDown(int, int) {}
     virtual void OnTrayLButtonDblClk(int, int) { OnTrayRestore(); }
-    virtual void OnTrayRButtonDown(int x, int y);
-    virtual void OnTrayRButtonDblClk(int, int) {}
-    virtual void OnTrayMouseMove(int, int) {}
 
 private:
     std::unique_ptr<TrayArea> area_;

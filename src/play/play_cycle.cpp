@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "board/grid_entry.h"
 #include "play/click.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
@@ -21,6 +22,12 @@ int EffectiveSpeed(int playSpeed) {
 // The three points of a bonus round, double-clicked one per step, relative to the origin.
 constexpr std::array<Point, 3> kBonusPoints{{{228, -188}, {228, -96}, {228, 5}}};
 
+// Whether the board holds any letter: a screen without a board reads as blank or unread tiles.
+bool HasLetters(const Board& board) {
+    return std::any_of(board.tileText.begin(), board.tileText.end(),
+                       [](const std::string& text) { return !text.empty() && text != " "; });
+}
+
 // Auto-play plays every word in one step at this speed and below ...
 constexpr int kAllWordsSpeed = 1;
 // ... and from this speed on enters a word one column per tick.
@@ -35,7 +42,7 @@ PlayCycle::PlayCycle(PlayHost& host, Desktop& desktop, const PictureSource& pict
       board_(board),
       dictionary_(dictionary),
       locator_(
-          desktop, pictures, [this](const std::string& text) { host_.ShowStatus(text); },
+          desktop, pictures, [this](const std::string& text) { showStatus(text); },
           std::move(siteDomainSuffix)),
       reader_(locator_, board, pictures,
               {[this](const auto& marks) { host_.ShowTileMarks(marks); },
@@ -64,11 +71,18 @@ std::optional<int> PlayCycle::PlayLimitMs(int comboSel) {
 }
 
 void PlayCycle::arm(int id, int ms) {
+    armedMs_[id] = ms;
     host_.ArmTimer(id, ms);
 }
 
 void PlayCycle::kill(int id) {
+    armedMs_.erase(id);
     host_.KillTimer(id);
+}
+
+int PlayCycle::timerInterval(int id) const {
+    const auto it = armedMs_.find(id);
+    return it == armedMs_.end() ? -1 : it->second;
 }
 
 void PlayCycle::select(int index) {
@@ -100,20 +114,15 @@ void PlayCycle::MarkSelection() {
     host_.ShowBoardLetters(board_.tileText);
 }
 
-void PlayCycle::ScanAndSolve() {
+bool PlayCycle::ScanAndSolve() {
     if (!locator_.LocateGame())
-        return;  // the locator has said why
+        return false;  // the locator has said why
     kill(kHint);
     if (!reader_.ReadBoard()) {
-        host_.ShowStatus("Failed to detect letters");
-        return;
+        showStatus("Failed to detect letters");
+        return false;
     }
-    WordStore& found = host_.FoundWords();
-    found.Clear();
-    SolveBoard(board_.tileText, found, dictionary_);
-    host_.FoundWordsChanged();
-    const int n = found.Count();
-    host_.ShowStatus(std::to_string(n) + " word(s) found");
+    const int n = ListWords();
     if (settings_.hint) {
         if (n > 0) {
             select(0);
@@ -121,27 +130,42 @@ void PlayCycle::ScanAndSolve() {
         }
         arm(kHint, kHintPollMs);
     }
+    return true;
 }
 
-void PlayCycle::RescanKeepSelection() {
+int PlayCycle::ListWords() {
+    WordStore& found = host_.FoundWords();
+    found.Clear();
+    SolveBoard(board_.tileText, found, dictionary_);
+    host_.FoundWordsChanged();
+    const int n = found.Count();
+    // Solved after a look that found the game, or from typed letters: no reason to give.
+    host_.ShowStatus(std::to_string(n) + " word(s) found", {});
+    return n;
+}
+
+void PlayCycle::SolveTypedBoard() {
+    ListWords();
+}
+
+void PlayCycle::TypingStarted() {
+    host_.ShowStatus(GridEntry::kPrompt, {});
+    kill(kHint);
+}
+
+void PlayCycle::RescanKeepingSelection(bool firstWhenNone) {
     const int selected = host_.SelectedIndex();
     ScanAndSolve();
     if (selected != -1)
         select(selected);
-    else if (itemCount() > 0)
+    else if (firstWhenNone && itemCount() > 0)
         select(0);
-    if (itemCount() > 0)
-        MarkSelection();
 }
 
 void PlayCycle::ShowNextHint() {
     kill(kHint);
-    if (!playing_) {
-        const int selected = host_.SelectedIndex();
-        ScanAndSolve();
-        if (selected != -1)
-            select(selected);
-    }
+    if (!playing_)
+        RescanKeepingSelection(false);
     const int n = itemCount();
     if (n >= 1) {
         const int current = host_.SelectedIndex();
@@ -157,14 +181,8 @@ void PlayCycle::ShowNextHint() {
 
 void PlayCycle::PlayHint() {
     kill(kHint);
-    if (!playing_) {
-        const int selected = host_.SelectedIndex();
-        ScanAndSolve();
-        if (selected != -1)
-            select(selected);
-        else if (itemCount() > 0)
-            select(0);
-    }
+    if (!playing_)
+        RescanKeepingSelection(true);
     if (host_.SelectedIndex() >= 0 && itemCount() > 0) {
         MarkSelection();
         PlayMarkedTiles();
@@ -198,17 +216,51 @@ void PlayCycle::PlayMarkedTiles() {
         arm(kHint, kHintPollMs);
 }
 
+void PlayCycle::PlayMarkedTilesOnRelease() {
+    if (!IsPrimaryButtonDown()) {
+        PlayMarkedTiles();
+        return;
+    }
+    releaseWaitStart_ = desktop_.tickCount();
+    arm(kReleaseWait, kReleasePollMs);
+}
+
+void PlayCycle::OnReleaseWaitTick() {
+    if (!IsPrimaryButtonDown()) {
+        kill(kReleaseWait);
+        PlayMarkedTiles();
+    } else if (desktop_.tickCount() - releaseWaitStart_ > kLongestHoldMs) {
+        kill(kReleaseWait);
+    }
+}
+
+void PlayCycle::setPlaying(bool playing) {
+    playing_ = playing;
+    // The stop key belongs to us only while auto-play runs; otherwise the desktop keeps it.
+    desktop_.armStopKey(playing_);
+    if (playing_)
+        arm(kStopKey, kStopKeyPollMs);
+    else
+        kill(kStopKey);
+    host_.RefreshLayout(playing_);
+}
+
+void PlayCycle::OnStopKeyTick() {
+    // The same end as pressing STOP AUTOPLAY. Clicks stopped at the key already: the desktop
+    // refuses every click once it has been pressed.
+    if (playing_ && desktop_.stopKeyPressed())
+        ToggleAutoPlay();
+}
+
 void PlayCycle::ToggleAutoPlay() {
     if (!locator_.LocateGame()) {
         kill(kPlay);
         kill(kPlayLimit);
         kill(kColumn);
-        playing_ = false;
-        host_.RefreshLayout(playing_);
+        setPlaying(false);
         return;
     }
-    playing_ = !playing_;
-    host_.RefreshLayout(playing_);
+    setPlaying(!playing_);
     probes_.ProbeLetsBegin();
     if (playing_) {
         arm(kPlay, kFirstStepMs);
@@ -239,10 +291,29 @@ void PlayCycle::BeginCloseWait() {
 }
 
 bool PlayCycle::OnTimer(int id) {
-    if (id != kPlay && id != kPlayLimit && id != kColumn && id != kCloseWait && id != kHint)
-        return false;
-    // Holding the button pauses everything; the timer is left running, so this same tick
-    // comes again after its interval.
+    switch (id) {
+        case kPlay:
+        case kPlayLimit:
+        case kColumn:
+        case kCloseWait:
+        case kHint:
+            break;
+        // These two only look at the button and the key: neither a held button nor a loading
+        // list keeps them waiting.
+        case kStopKey:
+            OnStopKeyTick();
+            return true;
+        case kReleaseWait:
+            OnReleaseWaitTick();
+            return true;
+        default:
+            return false;
+    }
+    // While the word list loads, every tick that would read it waits: the timer is left
+    // running, so the tick comes again once the list is whole. Only the close wait goes on.
+    if (id != kCloseWait && host_.WordListLoading())
+        return true;
+    // Holding the button pauses everything else alike.
     if (IsPrimaryButtonDown())
         return true;
     switch (id) {
@@ -278,8 +349,11 @@ void PlayCycle::OnHintTick() {
         hintBusy_ = true;
     } else {
         // Only after two quiet answers in a row: the user may be entering a word.
-        if (!hintBusy_)
-            RescanKeepSelection();
+        if (!hintBusy_) {
+            RescanKeepingSelection(true);
+            if (itemCount() > 0)
+                MarkSelection();
+        }
         hintBusy_ = false;
     }
     if (settings_.hint && !playing_)
@@ -294,8 +368,7 @@ void PlayCycle::StopPlaying() {
     kill(kPlay);
     kill(kPlayLimit);
     kill(kColumn);
-    playing_ = false;
-    host_.RefreshLayout(playing_);
+    setPlaying(false);
 }
 
 void PlayCycle::OnColumnTick() {
@@ -329,7 +402,7 @@ void PlayCycle::PlayNextWord() {
 
 void PlayCycle::OnPlayTick() {
     kill(kPlay);
-    ScanAndSolve();  // the board is read afresh every step
+    const bool read = ScanAndSolve();  // the board is read afresh every step
     columnStep_ = 0;
 
     const int count = itemCount();
@@ -339,6 +412,20 @@ void PlayCycle::OnPlayTick() {
         wordsLeft_ = count;
 
     const int speed = EffectiveSpeed(settings_.playSpeed);
+    // The page draws its start screen only after our New Game click, so Let's Begin can be
+    // there no sooner than the step after it; and a start screen hides the board. So Let's
+    // Begin is looked for here, at the step after New Game and whenever no letter could be
+    // read, rather than only when the game has been stuck for several steps: the new game
+    // starts one step after New Game instead of at the next stuck check. A readable board
+    // still leaves it to the stuck check, where a Let's Begin picture over a board is no
+    // reason to leave the game.
+    const bool lookForLetsBegin = newGamePressed_ || !read || !HasLetters(board_);
+    newGamePressed_ = false;
+    if (lookForLetsBegin && probes_.ProbeLetsBegin()) {
+        stuckTicks_ = 0;
+        arm(kPlay, PlayIntervalMs(speed));
+        return;
+    }
     if (wordsLeft_ >= 1) {
         if (speed <= kAllWordsSpeed) {
             // The whole list, from its last item up to its first.
@@ -369,7 +456,7 @@ void PlayCycle::OnPlayTick() {
 PlayCycle::EmptyListOutcome PlayCycle::HandleEmptyList() {
     // No words: the game is over or shows something in the way.
     if (probes_.ProbeBonusRound()) {
-        host_.ShowStatus("Bonus Round");
+        showStatus("Bonus Round");
         if (bonusStep_ < 1 || bonusStep_ > 3)
             bonusStep_ = 1;
         const Point origin = locator_.gameOrigin();
@@ -402,9 +489,13 @@ void PlayCycle::CheckStuck() {
     const bool stuck = (stuckTicks_ > 3 && speed >= 2) || (stuckTicks_ > 6 && speed <= 1);
     if (!stuck)
         return;
-    host_.ShowStatus("Program Stuck");
-    if (settings_.newGameStuck && probes_.ProbeNewGame())
+    showStatus("Program Stuck");
+    if (settings_.newGameStuck && probes_.ProbeNewGame()) {
         stuckTicks_ = 0;
+        // Its start screen is not drawn yet: the next step looks for Let's Begin.
+        newGamePressed_ = true;
+        return;
+    }
     if (probes_.ProbeLetsBegin())
         stuckTicks_ = 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -7,9 +9,9 @@
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
-#include "play/probes.h"
 #include "platform/desktop.h"
 #include "play/play_host.h"
+#include "play/probes.h"
 #include "words/word_store.h"
 
 namespace lexoran {
@@ -21,9 +23,11 @@ namespace lexoran {
 // States, told apart by `playing` and the timers that are armed:
 //   idle (nothing armed), hint polling (kHint), auto-play waiting (kPlay, with kPlayLimit
 //   unless the play time is unlimited), auto-play entering a word column by column (kColumn),
-//   closing (kCloseWait).
-// Every tick is ignored while the user holds the primary mouse button, without touching the
-// timer, so the same tick comes again after its interval.
+//   closing (kCloseWait). While auto-play runs kStopKey watches the stop key; after a
+//   double-click in the list kReleaseWait waits for the mouse button to come up.
+// Every other tick is ignored while the user holds the primary mouse button, and every one but
+// the close wait's while the host loads its word list, without touching the timer, so the same
+// tick comes again after its interval.
 //
 // The board, the dictionary and the host must outlive the cycle. The dictionary may be
 // replaced in place (moved into) while no command runs.
@@ -38,16 +42,26 @@ public:
     void setSettings(const PlaySettings& settings);
     const PlaySettings& settings() const { return settings_; }
 
-    // The commands: SCAN + SOLVE, SHOW HINT, PLAY HINT, AUTO PLAY / STOP AUTOPLAY, and the
-    // found-words list's double-click.
-    void ScanAndSolve();
+    // The commands: SCAN + SOLVE, SHOW HINT, PLAY HINT, AUTO PLAY / STOP AUTOPLAY.
+    // SCAN + SOLVE answers whether the board was read.
+    bool ScanAndSolve();
     void ShowNextHint();
     void PlayHint();
     void ToggleAutoPlay();
+    // Clicks the marked tiles and submits them (or, while auto-play enters words column by
+    // column, leaves that to the column ticks).
     void PlayMarkedTiles();
+    // The found-words list's double-click: the list reports it at the second press, with the
+    // button still down, and no click goes out through a held button; so the word is played
+    // the moment the button comes up. A button held for longer than kLongestHoldMs was not a
+    // double-click any more; then nothing is played.
+    void PlayMarkedTilesOnRelease();
 
-    // Rescans the board and keeps the selected item (or selects the first).
-    void RescanKeepSelection();
+    // The user started typing the board's letters into the cells: says to press Enter and
+    // stops the hint poll, which would read the board off the game over what is being typed.
+    void TypingStarted();
+    // The typed board is complete: solves the letters on the board and lists the words.
+    void SolveTypedBoard();
     // The list's selection handler: marks the selected word's tiles and repaints them. Call it
     // when the user changes the selection; nothing happens without a selection.
     void MarkSelection();
@@ -63,6 +77,10 @@ public:
     bool IsPrimaryButtonDown();
 
     bool playing() const { return playing_; }
+    // Whether the cycle's timer `id` runs, and the interval it was last armed with (-1 when it
+    // does not run).
+    bool timerArmed(int id) const { return armedMs_.count(id) > 0; }
+    int timerInterval(int id) const;
     // The counters, for diagnosis.
     int columnStep() const { return columnStep_; }
     int stuckTicks() const { return stuckTicks_; }
@@ -84,6 +102,10 @@ public:
     static constexpr int kFirstColumnMs = 200;
     static constexpr int kHintPollMs = 2000;
     static constexpr int kCloseWaitMs = 125;
+    // The stop key is looked for far quicker than a column of clicks goes out.
+    static constexpr int kStopKeyPollMs = 20;
+    static constexpr int kReleasePollMs = 10;
+    static constexpr std::uint32_t kLongestHoldMs = 5000;
 
 private:
     void OnPlayTick();
@@ -91,6 +113,13 @@ private:
     void OnPlayLimitTick();
     void OnHintTick();
     void OnCloseWaitTick();
+    void OnStopKeyTick();
+    void OnReleaseWaitTick();
+    // Scans and solves again, then selects again what was selected; with nothing selected
+    // before, the first item when `firstWhenNone`.
+    void RescanKeepingSelection(bool firstWhenNone);
+    // Solves the board's letters into the found-words list; the number of words.
+    int ListWords();
     // The body of an auto-play step that plays item wordsLeft - 1.
     void PlayNextWord();
     // What the step does with an empty list, and how the step goes on after it.
@@ -98,6 +127,10 @@ private:
     EmptyListOutcome HandleEmptyList();
     void CheckStuck();
     void StopPlaying();
+    // Starts or ends playing: the stop key, its watch and the AUTO PLAY button follow.
+    void setPlaying(bool playing);
+    // A status of playing, with why the game was not found at the last look.
+    void showStatus(const std::string& text) { host_.ShowStatus(text, locator_.whyNotFound()); }
 
     int itemCount() { return host_.FoundWords().Count(); }
     // Selects item `index` when it exists, else clears the selection.
@@ -122,7 +155,10 @@ private:
     int lastWordCount_ = 0;
     int wordsLeft_ = 0;
     int bonusStep_ = 1;
+    bool newGamePressed_ = false;  // the last step pressed New Game
     bool hintBusy_ = false;
+    std::uint32_t releaseWaitStart_ = 0;
+    std::map<int, int> armedMs_;  // the timers armed, by id, with their intervals
 };
 
 }  // namespace lexoran

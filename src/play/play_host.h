@@ -9,21 +9,29 @@
 //   already running, so that it fires every `ms` milliseconds until KillTimer(id); a timer
 //   keeps firing on its own, so it is NOT single-shot: the cycle kills a timer at the start of
 //   its tick itself when it wants it to fire once, and deliberately leaves it running when it
-//   wants the same tick again (a held mouse button, the close wait). On each expiry call
-//   PlayCycle::OnTimer(id) on the thread that runs the window. KillTimer of a timer that is
-//   not running does nothing.
+//   wants the same tick again (a held mouse button, a loading word list, the close wait). On
+//   each expiry call PlayCycle::OnTimer(id) on the thread that runs the window. KillTimer of a
+//   timer that is not running does nothing. The cycle owns every id it arms; the host arms and
+//   kills none of them itself.
+// - Word list. WordListLoading() answers whether the word list is being loaded right now: the
+//   cycle's ticks that would read it wait until it is whole.
 // - Found-words list. FoundWords() is the store the list shows; the cycle empties it and the
 //   solver fills it, then FoundWordsChanged() says so: show the new contents with no item
 //   selected (SelectedIndex() answers -1 until something is selected again). SelectIndex(i)
 //   selects item i, or clears the selection for -1 (the cycle passes nothing else), and must
 //   not report back as a user's selection change: the cycle marks the word itself. When the
 //   USER changes the selection, call PlayCycle::MarkSelection(); on a double-click, call
-//   PlayCycle::PlayMarkedTiles().
-// - Status line: ShowStatus shows one line of text.
+//   PlayCycle::PlayMarkedTilesOnRelease().
+// - Typing the board by hand: when the user starts typing letters into the cells, call
+//   PlayCycle::TypingStarted(); when the typed board is complete, PlayCycle::SolveTypedBoard().
+// - Status line: ShowStatus shows one line of text, and `whyNotFound` (why the game was not
+//   found at the last look; empty when it was, or when the text is not about the game) as its
+//   detail.
 // - Board cells: ShowTileMarks and ShowBoardLetters repaint the 20 letter cells from the
 //   marks, respectively the texts, given (the Board itself already holds them).
 // - RefreshLayout(playing): `playing` may have changed; show the AUTO PLAY or STOP AUTOPLAY
-//   picture on the auto-play button and lay the window out again.
+//   picture on the auto-play button and lay the window out again. The cycle takes the stop
+//   key from the desktop and watches it itself while it plays.
 // - Closing: after the host has asked its word-list loader to cancel, it calls
 //   PlayCycle::BeginCloseWait(); the cycle then asks LoaderCancelPending() every 125 ms and,
 //   once it answers false, calls CloseNow(), where the host forgets the loader thread and
@@ -45,6 +53,8 @@ namespace play_timer {
 inline constexpr int kPlay = 1;          // one auto-play step
 inline constexpr int kPlayLimit = 2;     // the end of the play time
 inline constexpr int kColumn = 3;        // one column of a word's tiles per tick
+inline constexpr int kStopKey = 4;       // looks for the stop key while auto-play runs
+inline constexpr int kReleaseWait = 5;   // a list double-click waits for the button to come up
 inline constexpr int kCloseWait = 2222;  // closing waits for the word-list loader
 inline constexpr int kHint = 3333;       // the hint poll while the user plays by hand
 }  // namespace play_timer
@@ -66,12 +76,14 @@ public:
     virtual void ArmTimer(int id, int intervalMs) = 0;
     virtual void KillTimer(int id) = 0;
 
+    virtual bool WordListLoading() = 0;
+
     virtual WordStore& FoundWords() = 0;
     virtual void FoundWordsChanged() = 0;
     virtual int SelectedIndex() = 0;
     virtual void SelectIndex(int index) = 0;
 
-    virtual void ShowStatus(const std::string& text) = 0;
+    virtual void ShowStatus(const std::string& text, const std::string& whyNotFound) = 0;
     virtual void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks) = 0;
     virtual void ShowBoardLetters(const std::array<std::string, Board::kTiles>& texts) = 0;
     virtual void RefreshLayout(bool playing) = 0;

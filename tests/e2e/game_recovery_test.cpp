@@ -173,6 +173,9 @@ TEST_F(GameRecovery,
     ASSERT_TRUE(newGame) << Listing(all);
     const auto letsBegin = IndexOf(all, ClickOn("letsbegin"), *newGame);
     ASSERT_TRUE(letsBegin) << Listing(all);
+    // Let's Begin is pressed at the step after New Game, two seconds later at this speed (the
+    // rest is slack for a busy machine), not four steps later at the next stuck check.
+    EXPECT_LT(all[*letsBegin].t() - all[*newGame].t(), 4000.0) << Listing(all);
     EXPECT_TRUE(IndexOf(all, Kind("game"), *letsBegin)) << Listing(all);
     ExpectEveryClickLands(all);
 }

@@ -1,7 +1,7 @@
 // The main window as the play cycle's host: its buttons reach the cycle, and what the cycle
 // says shows in the list, the cells, the status line and the AUTO PLAY button.
-#include <QSettings>
 #include <gtest/gtest.h>
+#include <QSettings>
 
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
@@ -49,7 +49,7 @@ TEST(MainWindowPlay, ScanAndSolveFillsTheListAndMarksTheFirstWord) {
     EXPECT_GE(marked, 4);
     // The board's letters came from the screen, not from the greeting.
     EXPECT_NE(w.board().tileText[0], "P");
-    EXPECT_TRUE(w.timers().IsArmed(app::kTimerHint));
+    EXPECT_TRUE(w.playCycle().timerArmed(play_timer::kHint));
 
     // SHOW HINT walks on through the list.
     QTest::mouseClick(w.button(app::kShowHint), Qt::LeftButton);
@@ -67,15 +67,15 @@ TEST(MainWindowPlay, AutoPlaySwitchesItsButtonAndItsTimers) {
     EXPECT_TRUE(w.playing());
     EXPECT_EQ(autoPlay->text(), QStringLiteral("STOP AUTOPLAY"));
     EXPECT_EQ(autoPlay->size(), QSize(39, 24));  // the STOP AUTOPLAY pictures
-    EXPECT_TRUE(w.timers().IsArmed(app::kTimerPlay));
-    EXPECT_EQ(w.timers().Interval(app::kTimerPlay), PlayCycle::kFirstStepMs);
-    EXPECT_FALSE(w.timers().IsArmed(app::kTimerHint));
+    EXPECT_TRUE(w.playCycle().timerArmed(play_timer::kPlay));
+    EXPECT_EQ(w.playCycle().timerInterval(play_timer::kPlay), PlayCycle::kFirstStepMs);
+    EXPECT_FALSE(w.playCycle().timerArmed(play_timer::kHint));
 
     QTest::mouseClick(autoPlay, Qt::LeftButton);
     EXPECT_FALSE(w.playing());
     EXPECT_EQ(autoPlay->text(), QStringLiteral("AUTO PLAY"));
-    EXPECT_FALSE(w.timers().IsArmed(app::kTimerPlay));
-    EXPECT_TRUE(w.timers().IsArmed(app::kTimerHint));
+    EXPECT_FALSE(w.playCycle().timerArmed(play_timer::kPlay));
+    EXPECT_TRUE(w.playCycle().timerArmed(play_timer::kHint));
 }
 
 TEST(MainWindowPlay, WithoutTheGameNothingStartsAndTheStatusSaysSo) {
@@ -91,21 +91,27 @@ TEST(MainWindowPlay, WithoutTheGameNothingStartsAndTheStatusSaysSo) {
     EXPECT_EQ(w.foundWords()->count(), 0);
 }
 
-TEST(MainWindowPlay, TicksWaitWhileAWordListLoads) {
+TEST(MainWindowPlay, TheCycleAsksTheWindowWhetherTheListLoads) {
     MainWindowFixture f;
     UseBigList(f);
     CDictionaryDlg& w = f.start(SavedBoard());
     ASSERT_TRUE(w.storeLoading());
-    // The hint poll fires during the load: it must not read the half-filled list.
-    w.timers().Arm(app::kTimerHint, 1, true);
-    QTest::qWait(30);
+    // Auto-play runs while the user loads another list: its step must not read the half-filled
+    // list, and stays due at its own pace.
+    PlayCycle& cycle = w.playCycle();
+    cycle.ToggleAutoPlay();
+    ASSERT_TRUE(cycle.playing());
+    const QString status = w.statusText();
+    EXPECT_TRUE(cycle.OnTimer(play_timer::kPlay));
     EXPECT_EQ(w.foundWords()->count(), 0);
-    EXPECT_TRUE(w.timers().IsArmed(app::kTimerHint));  // still due, once the list is whole
-    EXPECT_EQ(w.timers().Interval(app::kTimerHint), 1);
-    // Once it is, the poll runs and arms itself again at its own pace.
-    EXPECT_TRUE(WaitFor([&] {
-        return !w.storeLoading() && w.timers().Interval(app::kTimerHint) == PlayCycle::kHintPollMs;
-    }));
+    EXPECT_EQ(w.statusText(), status);
+    EXPECT_EQ(cycle.timerInterval(play_timer::kPlay), PlayCycle::kFirstStepMs);
+    // Once the list is whole, the step reads the board.
+    f.waitForLoad();
+    EXPECT_TRUE(cycle.OnTimer(play_timer::kPlay));
+    EXPECT_GT(w.foundWords()->count(), 0);
+    cycle.ToggleAutoPlay();
+    EXPECT_FALSE(cycle.playing());
 }
 
 }  // namespace

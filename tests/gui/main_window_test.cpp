@@ -12,6 +12,7 @@
 #include "app/ids.h"
 #include "app/show_status.h"
 #include "gui/main_window_fixture.h"
+#include "play/play_cycle.h"
 #include "ticker/status_bar_ticker.h"
 #include "ui/board_view.h"
 #include "ui/picture_button.h"
@@ -221,12 +222,12 @@ TEST(MainWindowClose, ClosingDuringALoadWaitsForTheLoaderThenCloses) {
     QSignalSpy finished(&w, &QDialog::finished);
     w.close();
     EXPECT_TRUE(w.isVisible());  // still there while the loader runs
-    EXPECT_TRUE(w.timers().IsArmed(app::kTimerCloseWait));
-    EXPECT_EQ(w.timers().Interval(app::kTimerCloseWait), 125);
+    EXPECT_TRUE(w.playCycle().timerArmed(play_timer::kCloseWait));
+    EXPECT_EQ(w.playCycle().timerInterval(play_timer::kCloseWait), 125);
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(w.storeLoading());
-    EXPECT_FALSE(w.timers().IsArmed(app::kTimerCloseWait));
+    EXPECT_FALSE(w.playCycle().timerArmed(play_timer::kCloseWait));
 }
 
 TEST(MainWindowKeys, EscapeNeverClosesTheWindow) {

@@ -12,6 +12,7 @@
 
 #include "app/main_window.h"
 #include "board/picture_source.h"
+#include "play/play_cycle.h"
 #include "options_editor_support.h"
 #include "platform/desktop.h"
 
@@ -363,7 +364,7 @@ TEST_F(OptionsFromMainWindowTest, OkReloadsTheListOnlyWhenItsPathChanged) {
 
 TEST_F(OptionsFromMainWindowTest, OkAppliesOnTopHintPollAndPlaySpeed) {
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(window->timers().IsArmed(kTimerHint));
+    EXPECT_FALSE(window->playCycle().timerArmed(play_timer::kHint));
     RunOptions([](CProgramOptions* d) {
         qobject_cast<QCheckBox*>(d->control(kOptionsOnTop))->setChecked(true);
         qobject_cast<QCheckBox*>(d->control(kOptionsHint))->setChecked(true);
@@ -371,8 +372,8 @@ TEST_F(OptionsFromMainWindowTest, OkAppliesOnTopHintPollAndPlaySpeed) {
         d->accept();
     });
     EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(window->timers().IsArmed(kTimerHint));
-    EXPECT_EQ(window->timers().Interval(kTimerHint), 2000);
+    EXPECT_TRUE(window->playCycle().timerArmed(play_timer::kHint));
+    EXPECT_EQ(window->playCycle().timerInterval(play_timer::kHint), 2000);
     EXPECT_EQ(window->settings().PlaySpeed, 9);
 
     RunOptions([](CProgramOptions* d) {
@@ -381,7 +382,7 @@ TEST_F(OptionsFromMainWindowTest, OkAppliesOnTopHintPollAndPlaySpeed) {
         d->accept();
     });
     EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(window->timers().IsArmed(kTimerHint));
+    EXPECT_FALSE(window->playCycle().timerArmed(play_timer::kHint));
 }
 
 }  // namespace

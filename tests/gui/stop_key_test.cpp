@@ -5,6 +5,7 @@
 
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
+#include "play/play_cycle.h"
 #include "ui/picture_button.h"
 #include "unit/replay_screen.h"
 
@@ -33,11 +34,14 @@ TEST(MainWindowStopKey, IsHeldOnlyWhilePlayingAndStopsAutoPlayLikeTheButton) {
     ASSERT_TRUE(w.playing());
     EXPECT_TRUE(desktop.stopKeyArmed());
 
+    ASSERT_TRUE(w.playCycle().timerArmed(play_timer::kStopKey));
     desktop.pressStopKey();
-    EXPECT_TRUE(WaitFor([&] { return !w.playing(); }, 2000));
+    // The watch's next tick (its pace is the cycle's, and tested there) stops auto-play.
+    EXPECT_TRUE(w.playCycle().OnTimer(play_timer::kStopKey));
+    EXPECT_FALSE(w.playing());
     EXPECT_EQ(autoPlay->text(), QStringLiteral("AUTO PLAY"));
-    EXPECT_FALSE(w.timers().IsArmed(app::kTimerPlay));
-    EXPECT_FALSE(w.timers().IsArmed(app::kTimerColumn));
+    for (const int id : {play_timer::kPlay, play_timer::kColumn, play_timer::kStopKey})
+        EXPECT_FALSE(w.playCycle().timerArmed(id)) << id;
     EXPECT_FALSE(desktop.stopKeyArmed());
 
     // Played again, then stopped with the button: the key is given back all the same.

@@ -217,6 +217,50 @@ TEST(PlayCycle, AnUnchangedWordCountIsStuckOnTheFourthOrSeventhStep) {
     }
 }
 
+TEST(PlayCycle, LetsBeginIsPressedOnTheStepAfterNewGameOrWhenTheBoardIsGone) {
+    const auto word = [](const char* w) { return std::string(kWordClicks.at(w)); };
+    const auto startScreen = [](PlayScene& p) {
+        p.scene.drawBoard(std::vector<std::string>(Board::kTiles, ""));
+        p.greyNewGame();
+        p.scene.drawPicture(pictures::kLetsBegin, {100, 50});
+    };
+    struct Case {
+        const char* name;
+        int stepsBefore;  // auto-play steps before the screen changes
+        std::function<void(PlayScene&)> draw;
+        Lines next;  // the steps after it
+    };
+    const Case cases[] = {
+        // The fifth step finds the game stuck and presses New Game; the page draws its start
+        // screen afterwards.
+        {"the start screen after New Game", 5, startScreen, {"1 +2000: lets begin"}},
+        {"Let's Begin over a board still read after New Game",
+         5,
+         [](PlayScene& p) { p.scene.drawPicture(pictures::kLetsBegin, {100, 50}); },
+         {"1 +2000: lets begin"}},
+        // Not stuck: the board went away by itself.
+        {"the start screen in the middle of a game", 1, startScreen, {"1 +2000: lets begin"}},
+        // With a board to read, Let's Begin waits for the stuck check.
+        {"Let's Begin over a board in the middle of a game",
+         1,
+         [](PlayScene& p) { p.scene.drawPicture(pictures::kLetsBegin, {100, 50}); },
+         {"1 +2000: " + word("stone")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene p(Settings(2));
+        p.cycle.ToggleAutoPlay();
+        const auto before = p.RunFor(500 + std::uint32_t(c.stepsBefore - 1) * 2000 + 500);
+        ASSERT_EQ(before.size(), std::size_t(c.stepsBefore));
+        const bool newGame = before.back().line.find("new game") != std::string::npos;
+        ASSERT_EQ(newGame, c.stepsBefore == 5);
+        c.draw(p);
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(2000)), c.next);
+        EXPECT_TRUE(p.cycle.playing());
+        EXPECT_EQ(p.host.interval(kPlay), 2000);
+    }
+}
+
 TEST(PlayCycle, AnEmptyListIsAnsweredByWhatTheScreenShows) {
     const std::vector<std::string> blank(Board::kTiles, "");
     struct Case {

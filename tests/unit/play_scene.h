@@ -31,9 +31,11 @@ public:
     WordStore found;
     int selected = -1;
     std::vector<std::string> statuses;
-    std::vector<bool> layouts;  // every RefreshLayout, with its `playing`
+    std::string lastWhyNotFound;  // what came with the last status
+    std::vector<bool> layouts;    // every RefreshLayout, with its `playing`
     int marksPainted = 0;
     bool loaderPending = false;
+    bool listLoading = false;
     int closed = 0;
 
     bool armed(int id) const {
@@ -54,11 +56,15 @@ public:
         t.armed = false;
         ++t.generation;
     }
+    bool WordListLoading() override { return listLoading; }
     WordStore& FoundWords() override { return found; }
     void FoundWordsChanged() override { selected = -1; }
     int SelectedIndex() override { return selected; }
     void SelectIndex(int index) override { selected = index; }
-    void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+    void ShowStatus(const std::string& text, const std::string& whyNotFound) override {
+        statuses.push_back(text);
+        lastWhyNotFound = whyNotFound;
+    }
     void ShowTileMarks(const std::array<std::int32_t, Board::kTiles>&) override { ++marksPainted; }
     void ShowBoardLetters(const std::array<std::string, Board::kTiles>&) override {}
     void RefreshLayout(bool playing) override { layouts.push_back(playing); }
@@ -168,6 +174,10 @@ struct PlayScene {
         std::vector<std::string> statuses;
     };
 
+    // The stop key's watch fires every 20 ms while auto-play runs; RunFor leaves its ticks out
+    // of what it returns unless they clicked or said something, or this is set.
+    bool traceStopKey = false;
+
     // Lets `ms` pass, firing the timers that come due in order.
     std::vector<Tick> RunFor(std::uint32_t ms) {
         FakeDesktop& d = scene.desktop;
@@ -192,6 +202,9 @@ struct PlayScene {
             // A timer the tick neither killed nor re-armed fires again after its interval.
             if (host.timers[next].generation == generation)
                 host.timers[next].due += std::uint32_t(interval);
+            if (next == play_timer::kStopKey && !traceStopKey && d.events().size() == events &&
+                host.statuses.size() == statuses)
+                continue;
             std::string line = std::to_string(next) + " +" + std::to_string(interval) + ":";
             for (const auto& c : clicksSince(events)) line += " " + c;
             ticks.push_back(
