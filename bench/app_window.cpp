@@ -51,7 +51,7 @@ std::unique_ptr<app::CDictionaryDlg> MakeWindow(QTemporaryDir& dir, const char* 
     file.close();
     app::Environment env;
     env.executableDir = QStringLiteral(LEXORAN_BINARY_DIR);
-    env.settingsStore = std::make_unique<app::SettingsStore>(ini);
+    env.settingsStore = std::make_unique<SettingsStore>(ini);
     env.desktop = std::move(desktop);
     env.controlHeld = [] { return true; };
     return std::make_unique<app::CDictionaryDlg>(std::move(env));

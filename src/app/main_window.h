@@ -8,7 +8,8 @@
 #include <string>
 
 #include "app/ids.h"
-#include "app/settings.h"
+#include "editor/word_list_loader.h"
+#include "settings/settings_store.h"
 #include "app/support.h"
 #include "app/timer_bank.h"
 #include "app/tray_dialog.h"
@@ -91,7 +92,7 @@ public:
     const Board& board() const { return board_; }
     bool compact() const { return compact_; }
     bool playing() const;
-    bool storeLoading() const { return loadControl_.loading.load(); }
+    bool storeLoading() const { return loader_.loading(); }
     const QString& statusText() const { return lastStatus_; }
     Settings& settings() { return settings_; }
     const WordStore& store() const { return store_; }
@@ -167,7 +168,7 @@ private:
 
     WordStore store_;
     WordStore found_;  // what the found-words list shows
-    LoadControl loadControl_;
+    editor::WordListLoader loader_{store_};  // fills store_
     TimerBank timers_;
 
     std::unique_ptr<ui::ResourcePictures> pictures_;

@@ -88,10 +88,10 @@ void CDictionaryDlg::RefreshLayout(bool nowPlaying) {
     RefreshLayout();
 }
 
-bool CDictionaryDlg::LoaderCancelPending() { return CancelPending(loadControl_); }
+bool CDictionaryDlg::LoaderCancelPending() { return loader_.cancelPending(); }
 
 void CDictionaryDlg::CloseNow() {
-    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+    // The loader has stopped; it joins its thread itself.
     reject();
 }
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/settings.h"
+#include "settings/settings_store.h"
 #include "editor/choose_file.h"
 
 class QCheckBox;
@@ -75,7 +75,7 @@ protected:
 
 private:
     void buildControls();
-    void showSettings();
+    void showSettings(const Settings& shown);
 
     Settings& settings_;
     SettingsStore& store_;

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings_store.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +9,6 @@
 namespace lexoran::test {
 namespace {
 
-using app::Settings;
-using app::SettingsStore;
 
 struct LoadCase {
     const char* name;
@@ -129,16 +127,16 @@ TEST(SettingsPaths, MissingFilesFallBackToTheDefaultsBesideTheProgram) {
     QTemporaryDir installed;
     QFile(installed.filePath("dictionary.dat")).open(QIODevice::WriteOnly);
     // No word list beside the program: the installed data folder serves.
-    app::DefaultPaths defaults = app::DefaultPathsFor(exe.path(), installed.path());
+    DefaultPaths defaults = DefaultPathsFor(exe.path(), installed.path());
     EXPECT_EQ(defaults.dictPath, (installed.path() + "/dictionary.dat").toStdString());
     QFile(exe.filePath("dictionary.dat")).open(QIODevice::WriteOnly);
-    defaults = app::DefaultPathsFor(exe.path(), installed.path());
+    defaults = DefaultPathsFor(exe.path(), installed.path());
     EXPECT_EQ(defaults.dictPath, (exe.path() + "/dictionary.dat").toStdString());
 
     Settings settings;
     settings.DictPath = "/no/such/list.dat";
     settings.SoundPath = defaults.dictPath;  // exists, so it stays
-    app::FallBackToDefaultPaths(settings, defaults);
+    FallBackToDefaultPaths(settings, defaults);
     EXPECT_EQ(settings.DictPath, defaults.dictPath);
     EXPECT_EQ(settings.SoundPath, defaults.dictPath);
 }
