@@ -388,7 +388,8 @@ void CDictionaryDlg::setLoadingLock(bool locked) {
 
 void CDictionaryDlg::StartStoreLoad(const std::string& path) {
     foundWords_->setEnabled(false);
-    if (!loader_.start(path)) return;
+    if (!loader_.start(path))
+        return;
     ShowStatus("Loading In Progress...");
     setLoadingLock(true);
 }

@@ -8,8 +8,6 @@
 #include <string>
 
 #include "app/ids.h"
-#include "editor/word_list_loader.h"
-#include "settings/settings_store.h"
 #include "app/support.h"
 #include "app/timer_bank.h"
 #include "app/tray_dialog.h"
@@ -17,7 +15,9 @@
 #include "board/grid_entry.h"
 #include "board/picture_source.h"
 #include "board/unread_tiles.h"
+#include "editor/word_list_loader.h"
 #include "play/play_host.h"
+#include "settings/settings_store.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 

@@ -88,7 +88,9 @@ void CDictionaryDlg::RefreshLayout(bool nowPlaying) {
     RefreshLayout();
 }
 
-bool CDictionaryDlg::LoaderCancelPending() { return loader_.cancelPending(); }
+bool CDictionaryDlg::LoaderCancelPending() {
+    return loader_.cancelPending();
+}
 
 void CDictionaryDlg::CloseNow() {
     // The loader has stopped; it joins its thread itself.

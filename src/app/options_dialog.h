@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "settings/settings_store.h"
 #include "editor/choose_file.h"
+#include "settings/settings_store.h"
 
 class QCheckBox;
 class QComboBox;

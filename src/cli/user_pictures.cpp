@@ -13,7 +13,6 @@
 #include "cli/messages.h"
 #include "settings/settings_store.h"
 
-
 namespace lexoran::cli {
 namespace {
 

@@ -28,7 +28,9 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
-std::span<const SettingField> SettingFields() { return kFields; }
+std::span<const SettingField> SettingFields() {
+    return kFields;
+}
 
 Settings::Settings() {
     for (const SettingField& f : kFields) {

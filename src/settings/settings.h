@@ -14,12 +14,12 @@ namespace lexoran {
 struct Settings {
     Settings();
 
-    bool OnTop;          // keep the main window above the others
-    bool Hint;           // select the first word after each solve; keep the hint poll
-    bool PlayAgain;      // auto-play presses Play Again and goes on
-    bool MinimizeTray;   // the window's minimise hides it into the tray
-    bool NewGameStuck;   // a stuck game gets New Game
-    bool PlayStartup2;   // play the chime at start-up
+    bool OnTop;              // keep the main window above the others
+    bool Hint;               // select the first word after each solve; keep the hint poll
+    bool PlayAgain;          // auto-play presses Play Again and goes on
+    bool MinimizeTray;       // the window's minimise hides it into the tray
+    bool NewGameStuck;       // a stuck game gets New Game
+    bool PlayStartup2;       // play the chime at start-up
     std::int32_t PlaySpeed;  // 1 fastest .. 10 slowest
     std::int32_t ComboSel;   // play time: 1, 2, 4, 8, 16, 24 hours, 6 = never stop
     std::string DictPath;
@@ -29,17 +29,13 @@ struct Settings {
     std::string PicturesFolder;
 };
 
-// How a value is stored: a flag and a number as 32-bit numbers (only a stored 1 is a true flag),
-// a path as text.
-enum class SettingKind { kFlag, kNumber, kPath };
-
-// One stored value: its name, the field it fills and its default. Paths default to empty.
+// One stored value: its name, the field it fills (whose type is how it is stored: a flag and a
+// number as 32-bit numbers, only a stored 1 being a true flag; a path as text) and its default
+// (paths default to empty).
 struct SettingField {
     const char* name;
     std::variant<bool Settings::*, std::int32_t Settings::*, std::string Settings::*> field;
     std::int32_t byDefault;
-
-    SettingKind kind() const { return SettingKind(field.index()); }
 };
 
 // Every stored value, in the order they are written.
@@ -48,11 +44,13 @@ std::span<const SettingField> SettingFields();
 // Longest path we store or read back; a longer stored one is treated as unreadable.
 inline constexpr std::size_t kMaxPathLength = 1023;
 
-// Each path whose file is gone goes back to its default. Nothing is written.
+// The defaults of the two data paths, computed at start-up (see DefaultPathsFor).
 struct DefaultPaths {
     std::string dictPath;
     std::string soundPath;
 };
+
+// Each path whose file is gone goes back to its default. Nothing is written.
 void FallBackToDefaultPaths(Settings& settings, const DefaultPaths& defaults);
 
 // The table's defaults with the two computed paths.

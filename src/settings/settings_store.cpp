@@ -16,20 +16,28 @@ std::optional<std::int32_t> ReadNumber(const QVariant& value) {
     bool ok = false;
     qlonglong number = 0;
     switch (value.typeId()) {
-    case QMetaType::QString: number = value.toString().trimmed().toLongLong(&ok); break;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong: number = value.toLongLong(&ok); break;
-    default: break;
+        case QMetaType::QString:
+            number = value.toString().trimmed().toLongLong(&ok);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            number = value.toLongLong(&ok);
+            break;
+        default:
+            break;
     }
-    if (!ok || number < INT32_MIN || number > qlonglong(UINT32_MAX)) return std::nullopt;
+    if (!ok || number < INT32_MIN || number > qlonglong(UINT32_MAX))
+        return std::nullopt;
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(number));
 }
 
 std::optional<std::string> ReadPath(const QVariant& value) {
-    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
     const QByteArray path = QFile::encodeName(value.toString());
-    if (std::size_t(path.size()) > kMaxPathLength || path.contains('\0')) return std::nullopt;
+    if (std::size_t(path.size()) > kMaxPathLength || path.contains('\0'))
+        return std::nullopt;
     return path.toStdString();
 }
 
@@ -43,7 +51,8 @@ void Read(const QVariant& value, Settings& settings, const SettingField& field) 
         [&](auto member) {
             using Value = std::remove_reference_t<decltype(settings.*member)>;
             if constexpr (std::is_same_v<Value, std::string>) {
-                if (auto path = ReadPath(value)) settings.*member = std::move(*path);
+                if (auto path = ReadPath(value))
+                    settings.*member = std::move(*path);
             } else if (const auto number = ReadNumber(value)) {
                 if constexpr (std::is_same_v<Value, bool>)
                     settings.*member = *number == 1;
@@ -58,7 +67,8 @@ void Read(const QVariant& value, Settings& settings, const SettingField& field) 
 
 DefaultPaths DefaultPathsFor(const QString& executableDir, const QString& installedDataDir) {
     QString dir = executableDir;
-    if (!QFileInfo::exists(dir + QStringLiteral("/dictionary.dat")) && !installedDataDir.isEmpty() &&
+    if (!QFileInfo::exists(dir + QStringLiteral("/dictionary.dat")) &&
+        !installedDataDir.isEmpty() &&
         QFileInfo::exists(installedDataDir + QStringLiteral("/dictionary.dat"))) {
         dir = installedDataDir;
     }
@@ -73,9 +83,13 @@ SettingsStore::SettingsStore()
 SettingsStore::SettingsStore(const QString& iniPath)
     : settings_(new QSettings(iniPath, QSettings::IniFormat)) {}
 
-SettingsStore::~SettingsStore() { delete settings_; }
+SettingsStore::~SettingsStore() {
+    delete settings_;
+}
 
-QString SettingsStore::fileName() const { return settings_->fileName(); }
+QString SettingsStore::fileName() const {
+    return settings_->fileName();
+}
 
 bool SettingsStore::exists() const {
     // A file that could not be parsed counts as absent: its values are not trusted.
@@ -84,7 +98,8 @@ bool SettingsStore::exists() const {
 }
 
 void SettingsStore::ReadSettings(Settings& settings) const {
-    if (!exists()) return;
+    if (!exists())
+        return;
     for (const SettingField& field : SettingFields())
         Read(settings_->value(QLatin1String(field.name)), settings, field);
 }
@@ -111,13 +126,15 @@ void SettingsStore::write(const SettingField& field, const Settings& settings) {
 }
 
 void SettingsStore::writeAll(const Settings& settings) {
-    if (settings_->status() == QSettings::FormatError) return;  // never overwrite what we can't read
+    if (settings_->status() == QSettings::FormatError)
+        return;  // never overwrite what we can't read
     for (const SettingField& field : SettingFields()) write(field, settings);
     settings_->sync();
 }
 
 void SettingsStore::SaveSettings(const Settings& settings) {
-    if (exists()) writeAll(settings);
+    if (exists())
+        writeAll(settings);
     emit changed(settings);
 }
 
@@ -125,7 +142,8 @@ void SettingsStore::SaveDictPath(const Settings& settings) {
     if (exists()) {
         for (const SettingField& field : SettingFields()) {
             const auto* path = std::get_if<std::string Settings::*>(&field.field);
-            if (path != nullptr && *path == &Settings::DictPath) write(field, settings);
+            if (path != nullptr && *path == &Settings::DictPath)
+                write(field, settings);
         }
         settings_->sync();
     }
@@ -134,7 +152,8 @@ void SettingsStore::SaveDictPath(const Settings& settings) {
 
 QString SettingsStore::text(const QString& name, const QString& fallback) const {
     const QVariant value = settings_->value(name);
-    if (value.typeId() != QMetaType::QString || value.toString().isEmpty()) return fallback;
+    if (value.typeId() != QMetaType::QString || value.toString().isEmpty())
+        return fallback;
     return value.toString();
 }
 

@@ -12,6 +12,7 @@
 #include "app/ids.h"
 #include "app/show_status.h"
 #include "gui/main_window_fixture.h"
+#include "support/word_lists.h"
 #include "ticker/status_bar_ticker.h"
 #include "ui/board_view.h"
 #include "ui/picture_button.h"
@@ -213,7 +214,7 @@ TEST(MainWindowClose, ClosingDuringALoadWaitsForTheLoaderThenCloses) {
     MainWindowFixture f;
     {
         QSettings settings(f.settingsPath(), QSettings::IniFormat);
-        settings.setValue("DictPath", "/usr/share/dict/american-english-insane");
+        settings.setValue("DictPath", test_support::kSystemWordList);
     }
     CDictionaryDlg& w = f.start();
     w.show();
