@@ -15,18 +15,19 @@
 #include <fstream>
 #include <string>
 
-#include "../tests/unit/replay_screen.h"
 #include "app/main_window.h"
-#include "play/play_cycle.h"
-#include "quiet_host.h"
 #include "platform/fake/fake_desktop.h"
+#include "play/play_cycle.h"
+#include "support/quiet_host.h"
+#include "support/replay_screen.h"
+#include "support/word_lists.h"
 #include "ui/word_list_box.h"
 #include "words/word_list_file.h"
 
 namespace lexoran {
 namespace {
 
-const char* kLists[] = {LEXORAN_BINARY_DIR "/dictionary.dat", "/usr/share/dict/american-english-insane"};
+const char* kLists[] = {LEXORAN_BINARY_DIR "/dictionary.dat", test_support::kSystemWordList};
 
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
@@ -51,7 +52,7 @@ std::unique_ptr<app::CDictionaryDlg> MakeWindow(QTemporaryDir& dir, const char* 
     file.close();
     app::Environment env;
     env.executableDir = QStringLiteral(LEXORAN_BINARY_DIR);
-    env.settingsStore = std::make_unique<app::SettingsStore>(ini);
+    env.settingsStore = std::make_unique<SettingsStore>(ini);
     env.desktop = std::move(desktop);
     env.controlHeld = [] { return true; };
     return std::make_unique<app::CDictionaryDlg>(std::move(env));
@@ -124,7 +125,7 @@ void BM_ScanSolveEngineOnly(benchmark::State& state) {
     FolderPictures pictures(LEXORAN_SOURCE_DIR "/resources/bitmaps");
     Board board;
     // The same step with nothing to paint: what the window adds is the difference.
-    bench::QuietHost host;
+    test_support::QuietHost host;
     PlayCycle cycle(host, *desktop, pictures, board, store);
     cycle.ScanAndSolve();
     for (auto _ : state) cycle.ScanAndSolve();

@@ -18,6 +18,7 @@
 
 #include "editor/edit_dictionary.h"
 #include "editor/word_list_model.h"
+#include "support/word_lists.h"
 #include "ui/ansi_text.h"
 #include "words/letters.h"
 
@@ -39,7 +40,7 @@ QApplication& App() {
 
 std::string ListPath() {
     const char* chosen = std::getenv("LEXORAN_BENCH_WORDS");
-    return chosen != nullptr ? chosen : "/usr/share/dict/american-english-insane";
+    return chosen != nullptr ? chosen : lexoran::test_support::kSystemWordList;
 }
 
 bool HaveList(benchmark::State& state) {

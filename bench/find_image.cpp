@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/unit/picture_reference.h"
 #include "board/picture_ops.h"
+#include "support/picture_reference.h"
 
 namespace lexoran {
 namespace {

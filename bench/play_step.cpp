@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "../tests/unit/reader_literal.h"
-#include "../tests/unit/replay_screen.h"
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "lower_case_list.h"
 #include "play/play_cycle.h"
-#include "quiet_host.h"
+#include "support/quiet_host.h"
+#include "support/reader_literal.h"
+#include "support/replay_screen.h"
+#include "support/word_lists.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
 
@@ -25,11 +25,11 @@ namespace lexoran {
 namespace {
 
 const WordStore& Dictionary() {
-    return bench::LowerCaseDictionary();
+    return test_support::LowerCaseDictionary();
 }
 
 // A window with no timers worth the name: the step's work is what is timed.
-using bench::QuietHost;
+using test_support::QuietHost;
 
 struct SavedBoard {
     SavedBoard() : screen(*replay::LoadScreen("board")) {
@@ -47,12 +47,6 @@ void Report(benchmark::State& state, int words, int marked) {
         state.SkipWithError("no word found on the saved board (is the system word list there?)");
     state.counters["words"] = words;
     state.counters["tiles_marked"] = marked;
-}
-
-int Marked(const Board& board) {
-    int n = 0;
-    for (auto m : board.tileMarks) n += m == Board::kInWord;
-    return n;
 }
 
 void BM_PlayStep(benchmark::State& state) {
@@ -74,7 +68,7 @@ void BM_PlayStep(benchmark::State& state) {
         host.SelectIndex(host.found.Count() - 1);
         cycle.MarkSelection();
     }
-    Report(state, host.found.Count(), Marked(board));
+    Report(state, host.found.Count(), test_support::InWordTiles(board));
 }
 BENCHMARK(BM_PlayStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -99,7 +93,7 @@ void BM_PlayStepLiteral(benchmark::State& state) {
             MarkSelectedWord(board, found.Text(found.Count() - 1));
         }
     }
-    Report(state, found.Count(), Marked(board));
+    Report(state, found.Count(), test_support::InWordTiles(board));
 }
 BENCHMARK(BM_PlayStepLiteral)
     ->Unit(benchmark::kMicrosecond)

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "../tests/e2e/harness.h"
-#include "../tests/unit/reader_literal.h"
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "lower_case_list.h"
+#include "e2e/harness.h"
 #include "platform/x11/x11_desktop.h"
 #include "play/play_cycle.h"
-#include "quiet_host.h"
+#include "support/quiet_host.h"
+#include "support/reader_literal.h"
+#include "support/word_lists.h"
 #include "words/solver.h"
 #include "words/word_marks.h"
 #include "x11_literal_desktop.h"
@@ -38,7 +38,7 @@ namespace lexoran {
 namespace {
 
 const WordStore& Dictionary() {
-    return bench::LowerCaseDictionary();
+    return test_support::LowerCaseDictionary();
 }
 
 // The browser is started once for both ways, on a fixed board so that both do the same work.
@@ -105,19 +105,13 @@ std::unique_ptr<Desktop> OpenLive(benchmark::State& state, bool literalWay) {
     return desktop;
 }
 
-int Marked(const Board& board) {
-    int n = 0;
-    for (auto m : board.tileMarks) n += m == Board::kInWord;
-    return n;
-}
-
 void BM_LivePlayStep(benchmark::State& state) {
     const auto desktop = OpenLive(state, false);
     if (!desktop)
         return;
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     Board board;
-    bench::QuietHost host;
+    test_support::QuietHost host;
     PlayCycle cycle(host, *desktop, pictures, board, Dictionary());
     PlaySettings settings;
     settings.hint = true;  // the solve selects and marks the first word, as each step does
@@ -131,7 +125,7 @@ void BM_LivePlayStep(benchmark::State& state) {
     if (host.found.Count() == 0)
         state.SkipWithError("no word found on the live board");
     state.counters["words"] = host.found.Count();
-    state.counters["tiles_marked"] = Marked(board);
+    state.counters["tiles_marked"] = test_support::InWordTiles(board);
 }
 BENCHMARK(BM_LivePlayStep)
     ->Arg(0)
@@ -162,7 +156,7 @@ void BM_LivePlayStepLiteral(benchmark::State& state) {
         }
     }
     state.counters["words"] = found.Count();
-    state.counters["tiles_marked"] = Marked(board);
+    state.counters["tiles_marked"] = test_support::InWordTiles(board);
 }
 BENCHMARK(BM_LivePlayStepLiteral)
     ->Arg(0)

@@ -9,11 +9,11 @@
 #include <memory>
 #include <string>
 
-#include "../tests/unit/reader_literal.h"
-#include "../tests/unit/reader_scene.h"
 #include "board/bmp.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
+#include "support/reader_literal.h"
+#include "support/reader_scene.h"
 
 #ifdef LEXORAN_HAVE_OPENCV
 #include <opencv2/core.hpp>

@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "support/word_lists.h"
 #include "words/letters.h"
 #include "words/word_list_file.h"
 
 namespace {
 
-const char* kList = "/usr/share/dict/american-english-insane";
+const char* kList = lexoran::test_support::kSystemWordList;
 
 double FileBytes(const std::string& path) {
     struct stat info {};

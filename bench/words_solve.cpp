@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/word_lists.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 
@@ -15,7 +16,7 @@ const lexoran::WordStore& Store() {
     static const lexoran::WordStore store = [] {
         lexoran::WordStore s;
         lexoran::LoadControl control;
-        control.path = "/usr/share/dict/american-english-insane";
+        control.path = lexoran::test_support::kSystemWordList;
         lexoran::LoadWordList(s, control);
         return s;
     }();

@@ -101,6 +101,7 @@ CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
     if (!desktop_) desktop_ = std::make_unique<NoDesktop>("no X display");
     pictures_ = std::make_unique<ui::ResourcePictures>();
     connect(&timers_, &TimerBank::fired, this, [this](int id) { cycle_->OnTimer(id); });
+    connect(&loader_, &editor::WordListLoader::finished, this, &CDictionaryDlg::StoreLoadFinished);
     buildWidgets();
 }
 
@@ -123,9 +124,7 @@ void CDictionaryDlg::keepUnreadTiles() {
 CDictionaryDlg::~CDictionaryDlg() {
     SetStatusWindow(nullptr);
     qApp->removeEventFilter(this);
-    // Stops a running load and waits for its thread before the store goes away.
-    RequestCancel(loadControl_);
-    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+    // loader_ stops a running load and waits for its thread before the store goes away.
 }
 
 ui::PictureButton* CDictionaryDlg::button(int id) const {
@@ -239,8 +238,7 @@ void CDictionaryDlg::Start() {
     SetStatusWindow(this);
 
     const DefaultPaths defaults = DefaultPathsFor(env_.executableDir, env_.installedDataDir);
-    settings_.DictPath = defaults.dictPath;
-    settings_.SoundPath = defaults.soundPath;
+    settings_ = DefaultSettings(defaults);
     env_.settingsStore->LoadSettings(settings_);
     FallBackToDefaultPaths(settings_, defaults);
     hosts_.maker = env_.settingsStore->text(QStringLiteral("Sites/Maker"), hosts_.maker);
@@ -263,6 +261,12 @@ void CDictionaryDlg::Start() {
     cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *userPictures_, board_, store_,
                                          domain.toStdString());
     applyPlaySettings();
+    // The options dialog and the editor save through the store; what the engine keeps of the
+    // settings follows each save.
+    connect(env_.settingsStore.get(), &SettingsStore::changed, this, [this] {
+        userPictures_->setFolder(UserPicturesFolder(settings_.PicturesFolder));
+        applyPlaySettings();
+    });
     keepUnreadTiles();
 
     std::array<std::string, Board::kTiles> greeting;
@@ -381,17 +385,13 @@ void CDictionaryDlg::setLoadingLock(bool locked) {
 
 void CDictionaryDlg::StartStoreLoad(const std::string& path) {
     foundWords_->setEnabled(false);
-    // The end step runs on the loader's thread with the lock held: it only posts.
-    loadControl_.finish = [this] {
-        QMetaObject::invokeMethod(this, &CDictionaryDlg::StoreLoadFinished, Qt::QueuedConnection);
-    };
-    if (!StartLoad(store_, loadControl_, path)) return;
+    if (!loader_.start(path))
+        return;
     ShowStatus("Loading In Progress...");
     setLoadingLock(true);
 }
 
 void CDictionaryDlg::StoreLoadFinished() {
-    if (loadControl_.worker.joinable()) loadControl_.worker.join();
 #ifdef __GLIBC__
     // The load's scratch memory is free again; hand it back instead of keeping it resident
     // for the life of the window.
@@ -462,7 +462,7 @@ void CDictionaryDlg::runCommand(int command) {
 }
 
 void CDictionaryDlg::closeEvent(QCloseEvent* event) {
-    if (RequestCancel(loadControl_)) {
+    if (loader_.cancel()) {
         // Closing mid-load: the loader stops at its next word; the window goes when it has.
         event->ignore();
         cycle_->BeginCloseWait();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/ids.h"
-#include "app/settings.h"
 #include "app/support.h"
 #include "app/timer_bank.h"
 #include "app/tray_dialog.h"
@@ -16,7 +15,9 @@
 #include "board/grid_entry.h"
 #include "board/picture_source.h"
 #include "board/unread_tiles.h"
+#include "editor/word_list_loader.h"
 #include "play/play_host.h"
+#include "settings/settings_store.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 
@@ -86,7 +87,7 @@ public:
     const Board& board() const { return board_; }
     bool compact() const { return compact_; }
     bool playing() const;
-    bool storeLoading() const { return loadControl_.loading.load(); }
+    bool storeLoading() const { return loader_.loading(); }
     const QString& statusText() const { return lastStatus_; }
     Settings& settings() { return settings_; }
     const WordStore& store() const { return store_; }
@@ -158,7 +159,7 @@ private:
 
     WordStore store_;
     WordStore found_;  // what the found-words list shows
-    LoadControl loadControl_;
+    editor::WordListLoader loader_{store_};  // fills store_
     TimerBank timers_;
 
     std::unique_ptr<ui::ResourcePictures> pictures_;

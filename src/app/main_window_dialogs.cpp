@@ -15,11 +15,9 @@ void CDictionaryDlg::OnProgramOptions() {
     const bool accepted = dialog.exec() == QDialog::Accepted;
     if (!accepted)
         return;
-    // A new play speed counts from the next step of a running auto-play.
+    // The play settings and the picture folder followed the dialog's save (see Start).
     applyOnTop();
     if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
-    if (userPictures_) userPictures_->setFolder(UserPicturesFolder(settings_.PicturesFolder));
-    applyPlaySettings();
     playCycle().UpdateHintPoll();
 }
 

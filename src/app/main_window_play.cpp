@@ -41,10 +41,12 @@ void CDictionaryDlg::ShowStatus(const std::string& text) {
 
 void CDictionaryDlg::RefreshLayout(bool) { RefreshLayout(); }
 
-bool CDictionaryDlg::LoaderCancelPending() { return CancelPending(loadControl_); }
+bool CDictionaryDlg::LoaderCancelPending() {
+    return loader_.cancelPending();
+}
 
 void CDictionaryDlg::CloseNow() {
-    if (loadControl_.worker.joinable()) loadControl_.worker.join();
+    // The loader has stopped; it joins its thread itself.
     reject();
 }
 

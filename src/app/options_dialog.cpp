@@ -22,9 +22,6 @@
 namespace lexoran::app {
 namespace {
 
-constexpr int kDefaultPlaySpeed = 3;
-constexpr int kDefaultComboSel = 6;  // "Never Stop"
-
 // Puts a control at its place in dialog units inside its parent group box (or the dialog). A
 // caption that needs more room than its place gets it, so no text is cut off.
 template <class W>
@@ -76,7 +73,7 @@ CProgramOptions::CProgramOptions(Settings& settings, SettingsStore& store, Defau
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildControls();
-    showSettings();
+    showSettings(settings_);
 }
 
 CProgramOptions::~CProgramOptions() = default;
@@ -207,20 +204,20 @@ void CProgramOptions::buildControls() {
             &CProgramOptions::ChoosePicturesFolder);
 }
 
-void CProgramOptions::showSettings() {
-    onTop_->setChecked(settings_.OnTop);
-    newGameStuck_->setChecked(settings_.NewGameStuck);
-    hint_->setChecked(settings_.Hint);
-    playAgain_->setChecked(settings_.PlayAgain);
-    playStartup_->setChecked(settings_.PlayStartup2);
-    minimizeTray_->setChecked(settings_.MinimizeTray);
-    soundPath_->setText(PathText(settings_.SoundPath));
-    dictPath_->setText(PathText(settings_.DictPath));
-    picturesFolder_->setText(PathText(settings_.PicturesFolder));
-    speed_->setValue(settings_.PlaySpeed);
+void CProgramOptions::showSettings(const Settings& shown) {
+    onTop_->setChecked(shown.OnTop);
+    newGameStuck_->setChecked(shown.NewGameStuck);
+    hint_->setChecked(shown.Hint);
+    playAgain_->setChecked(shown.PlayAgain);
+    playStartup_->setChecked(shown.PlayStartup2);
+    minimizeTray_->setChecked(shown.MinimizeTray);
+    soundPath_->setText(PathText(shown.SoundPath));
+    dictPath_->setText(PathText(shown.DictPath));
+    picturesFolder_->setText(PathText(shown.PicturesFolder));
+    speed_->setValue(shown.PlaySpeed);
     // A stored index outside the list leaves it without a selection.
-    const bool listed = settings_.ComboSel >= 0 && settings_.ComboSel < playTime_->count();
-    playTime_->setCurrentIndex(listed ? settings_.ComboSel : -1);
+    const bool listed = shown.ComboSel >= 0 && shown.ComboSel < playTime_->count();
+    playTime_->setCurrentIndex(listed ? shown.ComboSel : -1);
 }
 
 QWidget* CProgramOptions::control(int id) const {
@@ -268,19 +265,10 @@ QWidget* CProgramOptions::control(int id) const {
 
 void CProgramOptions::RestoreDefaults() {
     // These two take effect at once and stay even if the dialog is then cancelled.
-    settings_.PlaySpeed = kDefaultPlaySpeed;
-    settings_.ComboSel = kDefaultComboSel;
-    minimizeTray_->setChecked(false);
-    onTop_->setChecked(true);
-    hint_->setChecked(true);
-    playAgain_->setChecked(true);
-    newGameStuck_->setChecked(true);
-    playStartup_->setChecked(false);
-    speed_->setValue(kDefaultPlaySpeed);
-    playTime_->setCurrentIndex(kDefaultComboSel);
-    dictPath_->setText(PathText(defaults_.dictPath));
-    soundPath_->setText(PathText(defaults_.soundPath));
-    picturesFolder_->clear();
+    const Settings defaults = DefaultSettings(defaults_);
+    settings_.PlaySpeed = defaults.PlaySpeed;
+    settings_.ComboSel = defaults.ComboSel;
+    showSettings(defaults);
 }
 
 void CProgramOptions::PlaySound() {

@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <functional>
 
-#include "app/settings.h"
 #include "editor/choose_file.h"
+#include "settings/settings_store.h"
 
 class QCheckBox;
 class QComboBox;
@@ -75,7 +75,7 @@ protected:
 
 private:
     void buildControls();
-    void showSettings();
+    void showSettings(const Settings& shown);
 
     Settings& settings_;
     SettingsStore& store_;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <new>
 
 namespace lexoran {
@@ -102,6 +103,13 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::vector<
     }
     out.resize(got);
     return true;
+}
+
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    return bool(out);
 }
 
 }  // namespace lexoran

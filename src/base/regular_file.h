@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,9 @@ private:
 // or "is too large (N bytes, at most M)".
 bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
                    std::string* why);
+
+// Writes `bytes` as the whole file at `path`, replacing what was there. False when it could not
+// be opened or written.
+bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace lexoran

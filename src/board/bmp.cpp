@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 
 #include "base/regular_file.h"
 
@@ -191,12 +190,7 @@ std::optional<CxImage> ReadBmpFile(const std::string& path, std::string* why) {
 
 bool WriteBmpFile(const CxImage& image, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodeBmp(image);
-    if (bytes.empty())
-        return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
+    return !bytes.empty() && WriteWholeFile(path, bytes);
 }
 
 }  // namespace lexoran

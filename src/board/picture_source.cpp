@@ -1,9 +1,9 @@
 #include "board/picture_source.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "base/user_folder.h"
 #include "board/bmp.h"
 
 namespace lexoran {
@@ -91,13 +91,7 @@ bool UserPictures::hasOwn(int resourceId) const {
 }
 
 std::string DefaultUserPicturesFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    if (data && *data == '/')
-        return std::string(data) + "/lexoran/pictures";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.local/share/lexoran/pictures";
-    return {};
+    return UserFolder("XDG_DATA_HOME", ".local/share", "lexoran/pictures");
 }
 
 std::string UserPicturesFolder(const std::string& setting) {

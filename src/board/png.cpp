@@ -1,7 +1,8 @@
 #include "board/png.h"
 
+#include "base/regular_file.h"
+
 #include <array>
-#include <fstream>
 
 namespace lexoran {
 namespace {
@@ -84,12 +85,7 @@ std::vector<std::uint8_t> EncodePng(const CxImage& image) {
 
 bool WritePngFile(const CxImage& image, const std::string& path) {
     const std::vector<std::uint8_t> bytes = EncodePng(image);
-    if (bytes.empty())
-        return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
+    return !bytes.empty() && WriteWholeFile(path, bytes);
 }
 
 }  // namespace lexoran

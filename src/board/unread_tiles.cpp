@@ -1,10 +1,10 @@
 #include "board/unread_tiles.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "base/user_folder.h"
 #include "board/png.h"
 
 namespace lexoran {
@@ -79,13 +79,7 @@ std::optional<std::string> UnreadTiles::keep(const CxImage& tile) {
 }
 
 std::string DefaultUnreadTilesFolder() {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache == '/')
-        return std::string(cache) + "/lexoran/unread";
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.cache/lexoran/unread";
-    return {};
+    return UserFolder("XDG_CACHE_HOME", ".cache", "lexoran/unread");
 }
 
 }  // namespace lexoran

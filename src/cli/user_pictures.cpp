@@ -11,11 +11,7 @@
 
 #include "cli/command.h"
 #include "cli/messages.h"
-
-#ifdef LEXORAN_HAVE_QTGUI
-#include <QFile>
-#include <QSettings>
-#endif
+#include "settings/settings_store.h"
 
 namespace lexoran::cli {
 namespace {
@@ -25,16 +21,12 @@ std::optional<std::string>& PicturesOption() {
     return folder;
 }
 
-// The folder lexoran itself would use: its setting, read from the same file it keeps.
+// The folder lexoran itself would use: its setting, read from the same file through the same
+// table, without writing a file that isn't there.
 std::string PicturesFolderSetting() {
-#ifdef LEXORAN_HAVE_QTGUI
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Venmora"),
-                             QStringLiteral("Lexoran Pogo"));
-    const QVariant value = settings.value(QStringLiteral("PicturesFolder"));
-    if (value.typeId() == QMetaType::QString)
-        return QFile::encodeName(value.toString()).toStdString();
-#endif
-    return {};
+    Settings settings;
+    SettingsStore().ReadSettings(settings);
+    return settings.PicturesFolder;
 }
 
 }  // namespace

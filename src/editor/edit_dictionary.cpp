@@ -86,6 +86,7 @@ CEditDictionary::CEditDictionary(std::string dictPath,
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     closeWait_.setInterval(kEditorCloseWaitMs);
     connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
+    connect(&loader_, &WordListLoader::finished, this, &CEditDictionary::ListLoadFinished);
     buildControls();
 
     showPath();
@@ -95,11 +96,9 @@ CEditDictionary::CEditDictionary(std::string dictPath,
 }
 
 CEditDictionary::~CEditDictionary() {
-    // The loader writes into the store and posts to this window: stop it first, then let the
-    // view and the model go while the store they read still exists.
-    RequestCancel(control_);
-    if (control_.worker.joinable())
-        control_.worker.join();
+    // The loader writes into the store: stop it first, then let the view and the model go
+    // while the store they read still exists.
+    loader_.stop();
     delete list_;
     delete model_;
 }
@@ -283,20 +282,13 @@ void CEditDictionary::StartListLoad(const std::string& path) {
             return;
         }
     }
-    // The end step runs on the loader's thread with the lock held: it only posts.
-    control_.finish = [this] {
-        QMetaObject::invokeMethod(this, &CEditDictionary::ListLoadFinished, Qt::QueuedConnection);
-    };
-    if (!StartLoad(store_, control_, path)) {
+    if (!loader_.start(path)) {
         store_.Clear();
         finishWithoutLoad(tr("Loading Failed - List Empty"));
     }
 }
 
 void CEditDictionary::ListLoadFinished() {
-    // The loader has passed its end step; its thread is about to end.
-    if (control_.worker.joinable())
-        control_.worker.join();
     finishWithoutLoad(tr("Loading Completed"));
 }
 
@@ -432,7 +424,7 @@ void CEditDictionary::reject() {
 }
 
 void CEditDictionary::closeEvent(QCloseEvent* event) {
-    if (RequestCancel(control_)) {
+    if (loader_.cancel()) {
         event->ignore();
         closeWait_.start();
         return;
@@ -447,11 +439,10 @@ void CEditDictionary::keyPressEvent(QKeyEvent* event) {
 }
 
 void CEditDictionary::onCloseWaitTick() {
-    if (CancelPending(control_))
+    if (loader_.cancelPending())
         return;
+    // The loader has stopped; it joins its thread itself.
     closeWait_.stop();
-    if (control_.worker.joinable())
-        control_.worker.join();
     reject();
 }
 

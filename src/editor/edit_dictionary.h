@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/choose_file.h"
+#include "editor/word_list_loader.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 
@@ -76,7 +77,7 @@ public:
 
     const std::string& pathInUse() const { return path_; }
     const QString& statusText() const { return status_; }
-    bool loading() const { return control_.loading.load(); }
+    bool loading() const { return loader_.loading(); }
     bool closeWaitArmed() const { return closeWait_.isActive(); }
     // The list has been written to a file since the editor opened.
     bool dictionarySaved() const { return dictionarySaved_; }
@@ -110,10 +111,10 @@ private:
     void onCloseWaitTick();
     void onListSelection();
 
-    // The store before its loader's record: the record's destructor stops and joins a running
-    // loader while the store still exists.
+    // The store before its loader: the loader's destructor stops and joins a running load while
+    // the store still exists.
     WordStore store_;
-    LoadControl control_;
+    WordListLoader loader_{store_};
     std::string path_;
     std::function<void(const std::string&)> storeDictPath_;
     ChooseFile chooseFile_;

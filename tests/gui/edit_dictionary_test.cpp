@@ -356,13 +356,13 @@ class EditorFromMainWindowTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        app::Settings first;
+        Settings first;
         first.DictPath = listPath;
         first.Hint = false;
-        app::SettingsStore(iniPath).LoadSettings(first);
+        SettingsStore(iniPath).LoadSettings(first);
         app::Environment env;
         env.executableDir = folder.qpath("exe");
-        env.settingsStore = std::make_unique<app::SettingsStore>(iniPath);
+        env.settingsStore = std::make_unique<SettingsStore>(iniPath);
         window = std::make_unique<app::CDictionaryDlg>(std::move(env));
         window->Start();
         ASSERT_TRUE(LoadedAgain());
@@ -412,8 +412,8 @@ TEST_F(EditorFromMainWindowTest, DoneWritesThePathSettingEveryTime) {
     // Someone else changed the stored path meanwhile; Done writes the one in use back.
     QSettings(iniPath, QSettings::IniFormat).setValue("DictPath", "/elsewhere.dat");
     EXPECT_FALSE(RunEditor([](CEditDictionary* e) { Press(*e, kEditorDone); }));
-    app::Settings stored;
-    app::SettingsStore(iniPath).LoadSettings(stored);
+    Settings stored;
+    SettingsStore(iniPath).LoadSettings(stored);
     EXPECT_EQ(stored.DictPath, listPath);
 }
 

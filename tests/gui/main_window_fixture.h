@@ -70,7 +70,7 @@ public:
     app::CDictionaryDlg& start(std::unique_ptr<FakeDesktop> fake = nullptr) {
         app::Environment env;
         env.executableDir = QStringLiteral(LEXORAN_BINARY_DIR);
-        env.settingsStore = std::make_unique<app::SettingsStore>(settingsPath());
+        env.settingsStore = std::make_unique<SettingsStore>(settingsPath());
         desktop = fake ? fake.get() : nullptr;
         env.desktop = std::move(fake);
         env.tray = std::make_unique<FakeTray>(tray);

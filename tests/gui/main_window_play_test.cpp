@@ -6,9 +6,10 @@
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
 #include "play/play_cycle.h"
+#include "support/replay_screen.h"
+#include "support/word_lists.h"
 #include "ui/picture_button.h"
 #include "ui/word_list_box.h"
-#include "unit/replay_screen.h"
 
 namespace lexoran::test {
 namespace {
@@ -29,7 +30,7 @@ std::unique_ptr<FakeDesktop> SavedBoard() {
 
 void UseBigList(MainWindowFixture& f) {
     QSettings settings(f.settingsPath(), QSettings::IniFormat);
-    settings.setValue("DictPath", "/usr/share/dict/american-english-insane");
+    settings.setValue("DictPath", test_support::kSystemWordList);
 }
 
 TEST(MainWindowPlay, ScanAndSolveFillsTheListAndMarksTheFirstWord) {

@@ -13,6 +13,7 @@
 #include "app/show_status.h"
 #include "gui/main_window_fixture.h"
 #include "play/play_cycle.h"
+#include "support/word_lists.h"
 #include "ticker/status_bar_ticker.h"
 #include "ui/board_view.h"
 #include "ui/picture_button.h"
@@ -214,7 +215,7 @@ TEST(MainWindowClose, ClosingDuringALoadWaitsForTheLoaderThenCloses) {
     MainWindowFixture f;
     {
         QSettings settings(f.settingsPath(), QSettings::IniFormat);
-        settings.setValue("DictPath", "/usr/share/dict/american-english-insane");
+        settings.setValue("DictPath", test_support::kSystemWordList);
     }
     CDictionaryDlg& w = f.start();
     w.show();

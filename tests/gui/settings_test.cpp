@@ -1,16 +1,15 @@
-#include "app/settings.h"
+#include "settings/settings_store.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <QTextStream>
 
 namespace lexoran::test {
 namespace {
-
-using app::Settings;
-using app::SettingsStore;
 
 struct LoadCase {
     const char* name;
@@ -78,6 +77,7 @@ TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     changed.ComboSel = 2;
     changed.DictPath = "/words/é.dat";
     changed.SoundPath = "/sounds/chime.wav";
+    changed.PicturesFolder = "/my pictures";
 
     // Nothing stored yet: saving writes nothing, loading writes what it has.
     SettingsStore(path).SaveSettings(changed);
@@ -99,6 +99,7 @@ TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     EXPECT_EQ(back.ComboSel, 2);
     EXPECT_EQ(back.DictPath, "/words/é.dat");
     EXPECT_EQ(back.SoundPath, "/sounds/chime.wav");
+    EXPECT_EQ(back.PicturesFolder, "/my pictures");
 
     Settings onlyPath;
     onlyPath.DictPath = "/other.dat";
@@ -107,6 +108,71 @@ TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     SettingsStore(path).LoadSettings(back);
     EXPECT_EQ(back.DictPath, "/other.dat");
     EXPECT_EQ(back.PlaySpeed, 7);
+}
+
+// The names a file holds, in the order they stand in it.
+QStringList NamesInFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    QTextStream in(&file);
+    for (QString line; in.readLineInto(&line);)
+        if (line.contains('='))
+            names << line.section('=', 0, 0);
+    return names;
+}
+
+TEST(SettingsStore, FirstStartWritesTheElevenDefaultsUnderTheirNames) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    Settings fresh;
+    EXPECT_TRUE(fresh.OnTop);
+    EXPECT_TRUE(fresh.Hint);
+    EXPECT_TRUE(fresh.PlayAgain);
+    EXPECT_FALSE(fresh.MinimizeTray);
+    EXPECT_TRUE(fresh.NewGameStuck);
+    EXPECT_FALSE(fresh.PlayStartup2);
+    EXPECT_EQ(fresh.PlaySpeed, 3);
+    EXPECT_EQ(fresh.ComboSel, 6);
+    EXPECT_TRUE(fresh.DictPath.empty() && fresh.SoundPath.empty() && fresh.PicturesFolder.empty());
+
+    SettingsStore(path).LoadSettings(fresh);
+    const QStringList expected = {"ComboSel",     "DictPath",     "Hint",           "MinimizeTray",
+                                  "NewGameStuck", "OnTop",        "PicturesFolder", "PlayAgain",
+                                  "PlaySpeed",    "PlayStartup2", "SoundPath"};
+    QStringList names = NamesInFile(path);
+    names.sort();
+    EXPECT_EQ(names, expected);
+    const QSettings stored(path, QSettings::IniFormat);
+    EXPECT_EQ(stored.value("ComboSel").toInt(), 6);
+    EXPECT_EQ(stored.value("MinimizeTray").toInt(), 0);
+    EXPECT_EQ(stored.value("OnTop").toInt(), 1);
+}
+
+TEST(SettingsStore, ReadingAloneWritesNothingAndEverySaveSaysChanged) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.ini");
+    Settings settings;
+    SettingsStore(path).ReadSettings(settings);
+    EXPECT_FALSE(QFile::exists(path));
+
+    SettingsStore store(path);
+    QSignalSpy changed(&store, &SettingsStore::changed);
+    settings.PlaySpeed = 9;
+    store.SaveSettings(settings);  // no file yet: the change holds for this run only
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_FALSE(QFile::exists(path));
+
+    store.LoadSettings(settings);
+    settings.PicturesFolder = "/own/pictures";
+    store.SaveSettings(settings);
+    store.SaveDictPath(settings);
+    EXPECT_EQ(changed.count(), 3);
+    Settings read;
+    SettingsStore(path).ReadSettings(read);
+    EXPECT_EQ(read.PicturesFolder, "/own/pictures");
+    EXPECT_EQ(read.PlaySpeed, 9);
 }
 
 TEST(SettingsStore, AnUnwritableFolderLeavesTheDefaultsQuietly) {
@@ -129,16 +195,16 @@ TEST(SettingsPaths, MissingFilesFallBackToTheDefaultsBesideTheProgram) {
     QTemporaryDir installed;
     QFile(installed.filePath("dictionary.dat")).open(QIODevice::WriteOnly);
     // No word list beside the program: the installed data folder serves.
-    app::DefaultPaths defaults = app::DefaultPathsFor(exe.path(), installed.path());
+    DefaultPaths defaults = DefaultPathsFor(exe.path(), installed.path());
     EXPECT_EQ(defaults.dictPath, (installed.path() + "/dictionary.dat").toStdString());
     QFile(exe.filePath("dictionary.dat")).open(QIODevice::WriteOnly);
-    defaults = app::DefaultPathsFor(exe.path(), installed.path());
+    defaults = DefaultPathsFor(exe.path(), installed.path());
     EXPECT_EQ(defaults.dictPath, (exe.path() + "/dictionary.dat").toStdString());
 
     Settings settings;
     settings.DictPath = "/no/such/list.dat";
     settings.SoundPath = defaults.dictPath;  // exists, so it stays
-    app::FallBackToDefaultPaths(settings, defaults);
+    FallBackToDefaultPaths(settings, defaults);
     EXPECT_EQ(settings.DictPath, defaults.dictPath);
     EXPECT_EQ(settings.SoundPath, defaults.dictPath);
 }

@@ -4,9 +4,9 @@
 
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
+#include "support/replay_screen.h"
 #include "ui/picture_button.h"
 #include "ui/status_line.h"
-#include "unit/replay_screen.h"
 
 namespace lexoran::test {
 namespace {

@@ -6,8 +6,9 @@
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
 #include "play/play_cycle.h"
+#include "support/replay_screen.h"
+#include "support/word_lists.h"
 #include "ui/picture_button.h"
-#include "unit/replay_screen.h"
 
 namespace lexoran::test {
 namespace {
@@ -22,7 +23,7 @@ TEST(MainWindowStopKey, IsHeldOnlyWhilePlayingAndStopsAutoPlayLikeTheButton) {
     replay::AddScreenWindow(desktop, *screen);
     MainWindowFixture f;
     QSettings(f.settingsPath(), QSettings::IniFormat)
-        .setValue("DictPath", "/usr/share/dict/american-english-insane");
+        .setValue("DictPath", test_support::kSystemWordList);
     CDictionaryDlg& w = f.start(std::move(owned));
     f.waitForLoad();
     w.show();

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "board/bmp.h"
-#include "unit/reader_scene.h"
+#include "support/reader_scene.h"
 
 namespace lexoran::testcli {
 

@@ -9,8 +9,8 @@
 
 #include "board/bmp.h"
 #include "board/picture_ops.h"
+#include "support/reader_scene.h"
 #include "unit/cli_runner.h"
-#include "unit/reader_scene.h"
 
 namespace lexoran {
 namespace {

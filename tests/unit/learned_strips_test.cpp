@@ -11,7 +11,7 @@
 #include "board/bmp.h"
 #include "board/learned_strips.h"
 #include "board/picture_source.h"
-#include "unit/reader_scene.h"
+#include "support/reader_scene.h"
 
 namespace lexoran {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/picture_ops.h"
-#include "picture_reference.h"
+#include "support/picture_reference.h"
 
 namespace lexoran {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "play/play_cycle.h"
+#include "support/word_lists.h"
 #include "unit/play_scene.h"
-#include "unit/word_lists.h"
 
 namespace lexoran {
 namespace {

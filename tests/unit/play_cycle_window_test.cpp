@@ -11,7 +11,7 @@
 #include "board/grid_entry.h"
 #include "play/play_cycle.h"
 #include "unit/play_scene.h"
-#include "unit/word_lists.h"
+#include "support/word_lists.h"
 
 namespace lexoran {
 namespace {

@@ -11,7 +11,7 @@
 #include "base/board.h"
 #include "play/play_cycle.h"
 #include "play/play_host.h"
-#include "unit/reader_scene.h"
+#include "support/reader_scene.h"
 #include "words/word_store.h"
 
 namespace lexoran::testplay {

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "support/reader_scene.h"
 #include "unit/cli_runner.h"
-#include "unit/reader_scene.h"
 
 namespace lexoran {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "play/probes.h"
-#include "unit/reader_scene.h"
+#include "support/reader_scene.h"
 
 namespace lexoran {
 namespace {

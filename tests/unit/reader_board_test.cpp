@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "board/letter_reader.h"
-#include "unit/reader_literal.h"
-#include "unit/reader_scene.h"
+#include "support/reader_literal.h"
+#include "support/reader_scene.h"
 
 namespace lexoran {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/reader_scene.h"
 #include "unit/cli_runner.h"
-#include "unit/reader_scene.h"
 
 namespace lexoran {
 namespace {

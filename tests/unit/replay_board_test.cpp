@@ -12,9 +12,9 @@
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_source.h"
-#include "play/probes.h"
 #include "platform/fake/fake_desktop.h"
-#include "unit/replay_screen.h"
+#include "play/probes.h"
+#include "support/replay_screen.h"
 
 namespace lexoran {
 namespace {

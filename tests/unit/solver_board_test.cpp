@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "support/word_lists.h"
 #include "words/board_text.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
-#include "unit/word_lists.h"
 
 namespace lexoran {
 namespace {
@@ -102,15 +102,8 @@ TEST(SolveBoard, DigitsTakePartLikeLetters) {
 // others (here an accented letter) in string form; both must keep words whose a-z prefix is
 // followed by another byte.
 TEST(SolveBoard, BulkStoreWithAccentedWords) {
-    std::vector<char> arena;
-    std::vector<std::uint32_t> starts;
-    for (const char* w : {"cr\xE8me", "quete", "stone", "abcdef", "queue", "Quest"}) {
-        starts.push_back(static_cast<std::uint32_t>(arena.size()));
-        arena.insert(arena.end(), w, w + std::char_traits<char>::length(w));
-        arena.push_back(0);
-    }
-    WordStore store;
-    store.Assign(std::move(arena), std::move(starts));
+    const WordStore store =
+        test_support::BulkStore({"cr\xE8me", "quete", "stone", "abcdef", "queue", "Quest"});
     struct Case {
         const char* row;  // row 0, five one-letter tiles above a row STONE
         std::vector<std::string> found;

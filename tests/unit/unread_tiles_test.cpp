@@ -8,7 +8,7 @@
 #include <string>
 
 #include "board/unread_tiles.h"
-#include "unit/reader_scene.h"
+#include "support/reader_scene.h"
 
 namespace lexoran {
 namespace {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "unit/word_lists.h"
+#include "support/word_lists.h"
 #include "words/word_list_file.h"
 
 namespace lexoran {

@@ -5,29 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "unit/word_lists.h"
+#include "support/word_lists.h"
 #include "words/word_store.h"
 
 namespace lexoran {
 namespace {
 
+using test_support::BulkStore;
 using test_support::Items;
-
-// The store built in bulk, the way the loader does it.
-WordStore Bulk(const std::vector<std::string>& words) {
-    std::vector<char> arena;
-    std::vector<std::uint32_t> starts;
-    for (const std::string& w : words) {
-        starts.push_back(static_cast<std::uint32_t>(arena.size()));
-        arena.insert(arena.end(), w.begin(), w.end());
-        arena.push_back(0);
-    }
-    if (arena.empty())
-        arena.push_back(0);
-    WordStore store;
-    store.Assign(std::move(arena), std::move(starts));
-    return store;
-}
 
 // The plain way: every word inserted at its sorted place in a vector.
 std::vector<std::string> InsertedOneByOne(const std::vector<std::string>& words) {
@@ -51,8 +36,8 @@ std::vector<std::string> RandomWords(std::mt19937& rng, int count, const std::st
 }
 
 TEST(WordStore, OrdersWithoutRegardToCaseKeepingDuplicates) {
-    const WordStore store = Bulk({"pear", "Apple", "banana", "apple", "APPLE", "Banana", "pear",
-                                  "\xC9t\xE9", "eta", "zebra", "ab"});
+    const WordStore store = BulkStore({"pear", "Apple", "banana", "apple", "APPLE", "Banana",
+                                       "pear", "\xC9t\xE9", "eta", "zebra", "ab"});
     EXPECT_EQ(Items(store),
               (std::vector<std::string>{"ab", "APPLE", "Apple", "apple", "Banana", "banana", "eta",
                                         "pear", "pear", "zebra", "\xC9t\xE9"}));
@@ -65,7 +50,7 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
         WordStore added;
         for (const std::string& w : words) added.Add(w);
         const auto expected = InsertedOneByOne(words);
-        EXPECT_EQ(Items(Bulk(words)), expected);
+        EXPECT_EQ(Items(BulkStore(words)), expected);
         EXPECT_EQ(Items(added), expected);
     }
     // Long words that agree without regard to case well past their eighth byte, many times
@@ -75,7 +60,7 @@ TEST(WordStore, BulkLoadEqualsInsertingEachWordAtItsPlace) {
     for (const std::string& tail : RandomWords(rng, 3000, "aAbB")) {
         longWords.push_back(stems[rng() % std::size(stems)] + tail.substr(0, rng() % 8));
     }
-    EXPECT_EQ(Items(Bulk(longWords)), InsertedOneByOne(longWords));
+    EXPECT_EQ(Items(BulkStore(longWords)), InsertedOneByOne(longWords));
 }
 
 // A list large enough to be spread over buckets by its first two letters, with one bucket too
@@ -88,7 +73,7 @@ TEST(WordStore, LargeBulkLoadsSortEveryBucketAlike) {
     for (const std::string& tail : RandomWords(rng, 80000, "aAbBc"))
         words.push_back(heads[rng() % 4] + tail.substr(0, rng() % 8));
     for (const std::string& w : RandomWords(rng, 40000, "abcdefgXYZ\xE9")) words.push_back(w);
-    const WordStore store = Bulk(words);
+    const WordStore store = BulkStore(words);
     std::vector<std::string> expected = words;
     std::stable_sort(expected.begin(), expected.end(), WordStore::Less);
     ASSERT_EQ(Items(store), expected);
@@ -103,7 +88,7 @@ TEST(WordStore, LargeBulkLoadsSortEveryBucketAlike) {
 TEST(WordStore, FindWordAgreesWithHalvingOnLowerCaseStores) {
     std::mt19937 rng(11);
     const auto words = RandomWords(rng, 4000, "abcdefgh");
-    WordStore store = Bulk(words);
+    WordStore store = BulkStore(words);
     // Later edits keep the index in step with the list.
     for (const std::string& w : RandomWords(rng, 300, "abcdefgh")) store.Add(w);
     for (int i = 0; i < 200; ++i) store.RemoveAt(static_cast<int>(rng() % store.Count()));
@@ -127,7 +112,7 @@ TEST(WordStore, FindWordIsExactAndCaseSensitive) {
                                                 "charlie", "\xE9t\xE9", "delta"};
         WordStore store;
         if (bulk) {
-            store = Bulk(words);
+            store = BulkStore(words);
         } else {
             for (const auto& w : words) store.Add(w);
         }
@@ -143,7 +128,7 @@ TEST(WordStore, FindWordIsExactAndCaseSensitive) {
     }
     // Halving over this list misses "Zulu" (it sorts last but is byte-wise small); the index
     // doesn't.
-    const WordStore store = Bulk({"Zulu", "alpha", "bravo"});
+    const WordStore store = BulkStore({"Zulu", "alpha", "bravo"});
     EXPECT_EQ(store.FindWordByHalving("Zulu"), -1);
     EXPECT_EQ(store.FindWord("Zulu"), 2);
 }
@@ -165,7 +150,7 @@ TEST(WordStore, PrefixTableNeverRulesOutAPresentWord) {
     std::vector<std::string> words = {"stone", "stoned", "ruby", "ab", "abcdefg", "qu\xE9te"};
     for (int i = 0; i < 26 * 26; ++i)
         words.push_back(std::string("y") + char('a' + i / 26) + char('a' + i % 26) + "ey");
-    const WordStore store = Bulk(words);
+    const WordStore store = BulkStore(words);
     for (const char* prefix : {"s", "st", "sto", "ston", "r", "rub", "ruby", "q", "qu"}) {
         EXPECT_TRUE(store.MayStartShortWord(prefix)) << prefix;
     }
@@ -188,7 +173,7 @@ TEST(WordStore, ShortCodesPackLettersAndAnswerLikeText) {
     for (const char* other : {"", "abcdefg", "Abc", "ab1", "qu\xE9te", "ab cd"}) {
         EXPECT_EQ(WordStore::ShortCode(other), 0u) << other;
     }
-    const WordStore store = Bulk({"stone", "Stoned", "ruby", "ab", "abcdefg", "zzzzzz"});
+    const WordStore store = BulkStore({"stone", "Stoned", "ruby", "ab", "abcdefg", "zzzzzz"});
     for (const char* word : {"stone", "stoned", "ruby", "rub", "ab", "abcdef", "zzzzzz", "a"}) {
         EXPECT_EQ(store.ContainsShortCode(WordStore::ShortCode(word)), store.Contains(word))
             << word;

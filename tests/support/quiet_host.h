@@ -3,7 +3,7 @@
 
 #include "play/play_host.h"
 
-namespace lexoran::bench {
+namespace lexoran::test_support {
 
 class QuietHost : public PlayHost {
 public:
@@ -25,4 +25,11 @@ public:
     int selected = -1;
 };
 
-}  // namespace lexoran::bench
+// How many tiles a play step marked as part of a found word.
+inline int InWordTiles(const Board& board) {
+    int n = 0;
+    for (auto m : board.tileMarks) n += m == Board::kInWord;
+    return n;
+}
+
+}  // namespace lexoran::test_support

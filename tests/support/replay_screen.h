@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "board/bmp.h"
 #include "base/cximage.h"
 #include "base/geometry.h"
+#include "board/bmp.h"
 #include "platform/fake/fake_desktop.h"
 
 namespace lexoran::replay {

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <string>
+
+#include "words/word_list_file.h"
+#include "words/word_store.h"
+
+namespace lexoran::editor {
+
+// One store's background load, for a window: it starts the loader thread, passes a cancel
+// request on, and joins the thread itself, once the load's end step has posted back to the
+// window's thread (then `finished` follows) or when the loader goes. The store must outlive it
+// and be left alone while `loading()`.
+class WordListLoader : public QObject {
+    Q_OBJECT
+public:
+    explicit WordListLoader(WordStore& store, QObject* parent = nullptr);
+    // Stops a running load (see stop).
+    ~WordListLoader() override;
+
+    // Starts loading the file at `path` into the store; `finished` follows. False, starting
+    // nothing, while a load runs or when no thread can be started.
+    bool start(const std::string& path);
+    // Asks a running load to stop at its next word; true when one was running. `cancelPending`
+    // stays true until the loader has stopped.
+    bool cancel();
+    // Cancels and waits for the loader thread to end, for an owner that is going away.
+    void stop();
+    bool cancelPending() const { return CancelPending(control_); }
+    bool loading() const { return control_.loading.load(); }
+    // How the last load ended.
+    LoadOutcome outcome() const { return control_.outcome; }
+
+signals:
+    // On the window's thread, after the loader thread has been joined.
+    void finished();
+
+private:
+    void onEndStep();
+
+    WordStore& store_;
+    LoadControl control_;
+};
+
+}  // namespace lexoran::editor
