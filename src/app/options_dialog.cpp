@@ -17,6 +17,7 @@
 #include "board/picture_source.h"
 #include "editor/edit_dictionary.h"
 #include "ui/picture_button.h"
+#include "ui/plain_tip.h"
 #include "ui/pictures.h"
 
 namespace lexoran::app {
@@ -147,6 +148,7 @@ void CProgramOptions::buildControls() {
            "built-in one of the same number. Empty: %1")
             .arg(QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))));
     picturesFolder_->setAccessibleName(tr("Picture folder"));
+    ui::ShowToolTipPlain(picturesFolder_);  // its tip names a folder from the environment
     picturesFolder_->setPlaceholderText(tr("default: %1").arg(QFile::decodeName(
         QByteArray::fromStdString(DefaultUserPicturesFolder()))));
     choosePictures_ = MakePictureButton(pictures, 194, grid.rect(182, 139, 0, 0).topLeft(),

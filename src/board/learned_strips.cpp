@@ -1,6 +1,7 @@
 #include "board/learned_strips.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "board/picture_ids.h"
 
@@ -37,7 +38,75 @@ int WidthOf(int letter) {
     return pictures::kLetterStrips[std::size_t(letter)].width;
 }
 
+// The columns of a 40 x 40 tile that hold ink; empty for a tile of another size.
+std::vector<int> InkColumns(const CxImage& tile) {
+    std::vector<int> columns;
+    if (tile.width() != kTileSide || tile.height() != kTileSide)
+        return columns;
+    for (int x = 0; x < kTileSide; ++x) {
+        for (int y = 0; y < kTileSide; ++y) {
+            if (IsInk(tile.colourAt(x, y))) {
+                columns.push_back(x);
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// Two small letters stand apart: this many columns without ink lie between them, a gap no
+// large letter has within itself.
+constexpr int kPairGap = 4;
+
+bool ShowsTwoApart(const std::vector<int>& inkColumns) {
+    for (std::size_t i = 1; i < inkColumns.size(); ++i)
+        if (inkColumns[i] - inkColumns[i - 1] > kPairGap)
+            return true;
+    return false;
+}
+
+std::string Typed(const std::string& text) {
+    if (text.empty())
+        return "a blank";
+    return text.size() == 1 ? text : "[" + text + "]";
+}
+
 }  // namespace
+
+std::vector<std::string> CheckBoard(const std::array<CxImage, Board::kTiles>& tiles,
+                                    const std::array<std::string, Board::kTiles>& typed,
+                                    const std::array<std::string, Board::kTiles>* read) {
+    std::vector<std::string> problems;
+    std::array<std::vector<int>, Board::kTiles> ink;
+    bool anyInk = false;
+    for (std::size_t k = 0; k < ink.size(); ++k) {
+        ink[k] = InkColumns(tiles[k]);
+        anyInk = anyInk || !ink[k].empty();
+    }
+    for (int k = 0; k < Board::kTiles; ++k) {
+        const std::string& text = typed[std::size_t(k)];
+        const CxImage& tile = tiles[std::size_t(k)];
+        if (tile.width() != kTileSide || tile.height() != kTileSide)
+            continue;  // Learn says so for a tile it needs
+        const std::vector<int>& columns = ink[std::size_t(k)];
+        if (read && !(*read)[std::size_t(k)].empty() && (*read)[std::size_t(k)] != text) {
+            problems.push_back("the tile at " + Where(k) + " reads as " +
+                               Typed((*read)[std::size_t(k)]) + " but is typed " + Typed(text));
+            continue;
+        }
+        if (!anyInk)
+            continue;  // a look without ink: nothing to tell blanks and pairs by
+        if (text.empty() && !columns.empty())
+            problems.push_back("the tile at " + Where(k) + " shows a letter but is typed '.'");
+        else if (!text.empty() && columns.empty())
+            problems.push_back("the tile at " + Where(k) + " is blank but is typed " + Typed(text));
+        else if (text.size() == 1 && ShowsTwoApart(columns))
+            problems.push_back("the tile at " + Where(k) +
+                               " shows two small letters but is typed " + text +
+                               " (type a two-letter tile as [" + text + "?])");
+    }
+    return problems;
+}
 
 CxImage Blank(int width) {
     CxImage strip;
@@ -122,6 +191,7 @@ Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
              const std::array<std::optional<CxImage>, 26>& current,
              const std::array<std::optional<CxImage>, Board::kTiles>* lit) {
     Lesson lesson;
+    lesson.problems = CheckBoard(tiles, typed);
     std::array<std::optional<CxImage>, 26> work;
     const auto stripOf = [&](int letter) -> CxImage& {
         auto& slot = work[std::size_t(letter)];

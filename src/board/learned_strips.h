@@ -48,9 +48,19 @@ bool HasLitTile(const CxImage& strip);
 // small letter's place. False when the part has no ink or the ink does not fit.
 bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part);
 
-// What one typed board teaches. `tiles` are the 20 tiles' 40 x 40 captures (index row * 5 +
-// column); `typed` the texts the user typed for them ("" for a blank); `current` the strips
-// as they are (learned ones are added to, anything else is started afresh).
+// What is wrong with a typed board before anything is learned from it, one line a tile: a tile
+// with no ink typed as a letter, a tile with ink typed as a blank (both only where the look
+// draws its letters in ink at all), a tile with two apart groups of ink (two small letters)
+// typed as one letter. `read`, when given, is the board as the pictures there are already read
+// it: a tile read as something other than typed is a problem too, since teaching it would
+// spoil the letter typed.
+std::vector<std::string> CheckBoard(const std::array<CxImage, Board::kTiles>& tiles,
+                                    const std::array<std::string, Board::kTiles>& typed,
+                                    const std::array<std::string, Board::kTiles>* read = nullptr);
+
+// What one typed board teaches (CheckBoard's problems included). `tiles` are the 20 tiles' 40 x 40
+// captures (index row * 5 + column); `typed` the texts the user typed for them ("" for a blank);
+// `current` the strips as they are (learned ones are added to, anything else is started afresh).
 struct Lesson {
     std::array<std::optional<CxImage>, 26> strips;  // the letters this board changed
     std::string large;                              // letters learned as single tiles

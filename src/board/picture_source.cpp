@@ -1,12 +1,33 @@
 #include "board/picture_source.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
+#include "base/regular_file.h"
 #include "base/user_folder.h"
 #include "board/bmp.h"
 
 namespace lexoran {
+namespace {
+
+std::int64_t BytesOf(const CxImage& image) {
+    return std::int64_t{image.width()} * image.height() * std::max(image.bitsPerPixel(), 8) / 8;
+}
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | bytes[at + std::size_t(i)];
+    return static_cast<std::int32_t>(v);
+}
+
+std::string SizeText(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+}  // namespace
 
 std::optional<CxImage> FolderPictures::load(int resourceId) const {
     return ReadBmpFile(folder_ + "/" + std::to_string(resourceId) + ".bmp");
@@ -14,12 +35,71 @@ std::optional<CxImage> FolderPictures::load(int resourceId) const {
 
 std::optional<CxImage> MemoryPictures::load(int resourceId) const {
     const auto it = pictures_.find(resourceId);
-    if (it == pictures_.end()) return std::nullopt;
+    if (it == pictures_.end())
+        return std::nullopt;
     return it->second;
 }
 
-UserPictures::UserPictures(std::string folder, const PictureSource& builtIn, Warn warn)
-    : folder_(std::move(folder)), builtIn_(builtIn), warn_(std::move(warn)) {}
+UserPictures::UserPictures(std::string folder, const PictureSource& builtIn, Warn warn,
+                           std::int64_t maxTotalBytes)
+    : folder_(std::move(folder)),
+      builtIn_(builtIn),
+      warn_(std::move(warn)),
+      maxTotalBytes_(maxTotalBytes) {}
+
+std::optional<CxImage> UserPictures::readOwn(int resourceId, const std::string& path,
+                                             std::string& why) const {
+    std::int64_t maxWidth = kMaxUnmatchedSide;
+    std::int64_t maxHeight = kMaxUnmatchedSide;
+    std::string against = "no built-in picture has that number";
+    if (const auto builtIn = builtIn_.load(resourceId); builtIn && builtIn->isValid()) {
+        maxWidth = std::int64_t{kSizeMargin} * builtIn->width();
+        maxHeight = std::int64_t{kSizeMargin} * builtIn->height();
+        against = "the game's picture " + std::to_string(resourceId) + " is " +
+                  SizeText(builtIn->width(), builtIn->height());
+    }
+    const auto tooLarge = [&](const std::string& size) {
+        why = size + "; " + against + ", so at most " + SizeText(maxWidth, maxHeight) + " is taken";
+        return std::nullopt;
+    };
+    // The largest file a picture of the largest size taken can make: 32 bits a pixel, headers
+    // and a palette. A larger one is refused by its size alone, unread.
+    const std::uint64_t maxBytes = std::uint64_t(4 * maxWidth * maxHeight) + 65536;
+    std::vector<std::uint8_t> bytes;
+    std::string readWhy;
+    if (!ReadWholeFile(path, maxBytes, bytes, &readWhy)) {
+        if (readWhy.rfind("is too large", 0) == 0)
+            return tooLarge("the file " + readWhy);
+        why = readWhy;
+        return std::nullopt;
+    }
+    // The size the header claims, looked at before anything is made for it.
+    if (bytes.size() >= 26 && bytes[0] == 'B' && bytes[1] == 'M') {
+        const std::int64_t width = std::abs(std::int64_t{Int32At(bytes, 18)});
+        const std::int64_t height = std::abs(std::int64_t{Int32At(bytes, 22)});
+        if (width > maxWidth || height > maxHeight)
+            return tooLarge("it is " + SizeText(width, height) + " pixels");
+    }
+    auto image = DecodeBmp(bytes, &why);
+    if (!image)
+        return std::nullopt;
+    if (!image->isValid()) {
+        why = "the picture has no pixels";
+        return std::nullopt;
+    }
+    if (image->width() > maxWidth || image->height() > maxHeight)
+        return tooLarge("it is " + SizeText(image->width(), image->height()) + " pixels");
+    std::int64_t total = BytesOf(*image);
+    for (const auto& [id, seen] : seen_)
+        if (id != resourceId && seen.image)
+            total += BytesOf(*seen.image);
+    if (total > maxTotalBytes_) {
+        why = "the pictures in the folder would hold more than " +
+              std::to_string(maxTotalBytes_ >> 20) + " MB together";
+        return std::nullopt;
+    }
+    return image;
+}
 
 std::string UserPictures::pathOf(int resourceId) const {
     return folder_ + "/" + std::to_string(resourceId) + ".bmp";
@@ -42,20 +122,17 @@ const UserPictures::Seen* UserPictures::own(int resourceId) const {
         size = std::int64_t(std::filesystem::file_size(path, error));
         if (error)
             size = -1;
-        time = std::int64_t(
-            std::filesystem::last_write_time(path, error).time_since_epoch().count());
+        time =
+            std::int64_t(std::filesystem::last_write_time(path, error).time_since_epoch().count());
     }
     const auto it = seen_.find(resourceId);
     if (it != seen_.end() && it->second.size == size && it->second.time == time)
         return &it->second;
 
+    seen_.erase(resourceId);  // the old picture no longer counts towards the total
     Seen fresh{size, time, std::nullopt};
     std::string why;
-    fresh.image = ReadBmpFile(path, &why);
-    if (fresh.image && !fresh.image->isValid()) {
-        fresh.image.reset();
-        why = "the picture has no pixels";
-    }
+    fresh.image = readOwn(resourceId, path, why);
     if (!fresh.image && warn_)
         warn_("picture " + path + " ignored (" + why + "); the built-in one is used");
     return &(seen_[resourceId] = std::move(fresh));

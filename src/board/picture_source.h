@@ -52,11 +52,21 @@ private:
 // the built-in picture, and `warn` hears one line about it, once for each version of the file.
 // A decoded picture is kept until its file changes (size or time), so a picture saved while
 // the program runs is taken at the next look, and an unchanged one is not decoded again.
+//
+// A user's picture stands in for one the game shows, so it is refused (and said, as above)
+// when it is larger than the game could show there: more than twice the built-in picture's
+// width or height (room for a game drawn larger), or, where nothing is built in, more than
+// kMaxUnmatchedSide a side. A file too large for that is not even read. The pictures taken
+// together hold at most `maxTotalBytes` of pixels; one that would pass that is refused too.
 class UserPictures : public PictureSource {
 public:
     using Warn = std::function<void(const std::string&)>;
+    static constexpr int kSizeMargin = 2;
+    static constexpr int kMaxUnmatchedSide = 1024;
+    static constexpr std::int64_t kMaxTotalBytes = std::int64_t{64} << 20;
     // An empty folder means no user pictures at all.
-    UserPictures(std::string folder, const PictureSource& builtIn, Warn warn = {});
+    UserPictures(std::string folder, const PictureSource& builtIn, Warn warn = {},
+                 std::int64_t maxTotalBytes = kMaxTotalBytes);
 
     std::optional<CxImage> load(int resourceId) const override;
     // Changes with the folder and with its modification time (a file saved or renamed there).
@@ -76,10 +86,12 @@ private:
         std::optional<CxImage> image;  // nullopt: the file could not be used
     };
     const Seen* own(int resourceId) const;
+    std::optional<CxImage> readOwn(int resourceId, const std::string& path, std::string& why) const;
 
     std::string folder_;
     const PictureSource& builtIn_;
     Warn warn_;
+    std::int64_t maxTotalBytes_;
     mutable std::map<int, Seen> seen_;
 };
 

@@ -1,8 +1,17 @@
 #include "board/unread_tiles.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <system_error>
+#include <vector>
 
 #include "base/user_folder.h"
 #include "board/png.h"
@@ -32,6 +41,67 @@ std::string NameOf(const CxImage& tile) {
     return name;
 }
 
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The folder, opened without following a symlink in its place; made (readable by the user
+// alone) when it is missing. -1 when it can't be had as a real folder.
+int OpenFolder(const std::string& folder) {
+    const std::filesystem::path path(folder);
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return -1;
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Whether the entry is a regular file of ours: anything else found under a kept name (a link
+// planted there, a FIFO, another user's file) is neither counted nor read.
+bool IsOurFile(int dir, const char* name) {
+    struct stat st {};
+    return ::fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+           st.st_uid == ::geteuid();
+}
+
+// A name nobody can guess for the file being written, so none can be planted in its way.
+std::string TemporaryName() {
+    std::uint64_t r = 0;
+    if (::getrandom(&r, sizeof r, 0) != sizeof r) {
+        std::random_device device;
+        r = (std::uint64_t{device()} << 32) ^ device();
+    }
+    char name[40];
+    std::snprintf(name, sizeof name, ".tile-%016llx.part", static_cast<unsigned long long>(r));
+    return name;
+}
+
+bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
 }  // namespace
 
 UnreadTiles::UnreadTiles(std::string folder, int maxFiles)
@@ -41,12 +111,21 @@ void UnreadTiles::scanFolder() {
     if (scanned_)
         return;
     scanned_ = true;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("tile-", 0) == 0 && entry.path().extension() == ".png")
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    DIR* listing = ::fdopendir(dir);
+    if (!listing) {
+        ::close(dir);
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("tile-", 0) == 0 && name.size() > 4 &&
+            name.compare(name.size() - 4, 4, ".png") == 0 && IsOurFile(dir, entry->d_name))
             names_.insert(name);
     }
+    ::closedir(listing);
 }
 
 int UnreadTiles::count() {
@@ -61,21 +140,31 @@ std::optional<std::string> UnreadTiles::keep(const CxImage& tile) {
     const std::string name = NameOf(tile);
     if (names_.count(name) || int(names_.size()) >= maxFiles_)
         return std::nullopt;
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    const std::string path = folder_ + "/" + name;
-    const std::string part = path + ".part";
-    if (error || !WritePngFile(tile, part)) {
-        std::filesystem::remove(part, error);
+    const std::vector<std::uint8_t> bytes = EncodePng(tile);
+    const Fd dir(OpenFolder(folder_));
+    if (bytes.empty() || dir.get() < 0)
         return std::nullopt;
+    // Written under a fresh name that must not exist yet, then renamed into place: whatever
+    // lies in the folder under any name, nothing is written through it.
+    std::string part;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        part = TemporaryName();
+        fd = ::openat(dir.get(), part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
     }
-    std::filesystem::rename(part, path, error);
-    if (error) {
-        std::filesystem::remove(part, error);
+    if (fd < 0)
+        return std::nullopt;
+    const bool written = WriteAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::renameat(dir.get(), part.c_str(), dir.get(), name.c_str()) != 0) {
+        ::unlinkat(dir.get(), part.c_str(), 0);
         return std::nullopt;
     }
     names_.insert(name);
-    return path;
+    return folder_ + "/" + name;
 }
 
 std::string DefaultUnreadTilesFolder() {

@@ -13,6 +13,11 @@ namespace lexoran {
 // not read (and teach it): each distinct picture once, as tile-<hash>.png in a folder, and no
 // more than a bounded number of files there, so a long auto-play on a strange screen cannot
 // fill the disk.
+//
+// The folder is made readable by the user alone. Since another user may still reach a folder
+// named on the command line, nothing found in it is trusted: only regular files of ours count
+// as kept, and a picture is written under a fresh unguessable name that must not exist yet,
+// then renamed into place, so no link, FIFO or device planted there is written through.
 class UnreadTiles {
 public:
     static constexpr int kDefaultMaxFiles = 200;

@@ -2,6 +2,7 @@
 // user's picture folder, so that Lexoran finds a game drawn differently from ours.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ constexpr int kClickWaitMs = 60000;
 
 int Fail(int code, const std::string& message) {
     if (!message.empty())
-        std::fprintf(stderr, "lexoran-cli grab: %s\n", message.c_str());
+        SayError("grab", message);
     return code;
 }
 
@@ -78,16 +79,21 @@ int RunGrab(const std::vector<std::string>& arguments) {
     if (!window)
         return Fail(1, status);
 
-    Point corner;
+    // Corners are kept in 64 bits until they are known to lie in the window: an origin plus an
+    // offset near the int limit must not wrap round into a box that passes the check.
+    std::int64_t cornerX = 0;
+    std::int64_t cornerY = 0;
     if (fromOrigin) {
         if (!located) {
             return Fail(1, status +
                                ": the game's origin is not known yet; grab the New Game "
                                "button (168) first");
         }
-        corner = {locator.gameOrigin().x + numbers[1], locator.gameOrigin().y + numbers[2]};
+        cornerX = std::int64_t{locator.gameOrigin().x} + numbers[1];
+        cornerY = std::int64_t{locator.gameOrigin().y} + numbers[2];
     } else if (plain.size() == 3) {
-        corner = {numbers[1], numbers[2]};
+        cornerX = numbers[1];
+        cornerY = numbers[2];
     } else {
         if (fromImage)
             return Fail(2, "grab without a place needs the live screen, not --image");
@@ -106,21 +112,27 @@ int RunGrab(const std::vector<std::string>& arguments) {
         const auto info = source->desktop->window(window);
         if (!info || source->desktop->windowAt(*click) != window)
             return Fail(1, "the click was not on the game window");
-        corner = {click->x - info->frame.left, click->y - info->frame.top};
+        cornerX = std::int64_t{click->x} - info->frame.left;
+        cornerY = std::int64_t{click->y} - info->frame.top;
     }
 
-    const Box box{corner.x, corner.y, corner.x + width, corner.y + height};
     const auto info = source->desktop->window(window);
     if (!info)
         return Fail(1, "the game window has gone");
-    const Box inWindow{0, 0, info->frame.width(), info->frame.height()};
-    if (box.left < 0 || box.top < 0 || box.right > inWindow.right || box.bottom > inWindow.bottom) {
-        return Fail(1, "the box " + std::to_string(box.left) + " " + std::to_string(box.top) +
-                           " to " + std::to_string(box.right) + " " + std::to_string(box.bottom) +
+    const std::int64_t windowWidth = info->frame.width();
+    const std::int64_t windowHeight = info->frame.height();
+    const std::int64_t right = cornerX + width;
+    const std::int64_t bottom = cornerY + height;
+    if (cornerX < 0 || cornerY < 0 || right > windowWidth || bottom > windowHeight) {
+        return Fail(1, "the box " + std::to_string(cornerX) + " " + std::to_string(cornerY) +
+                           " to " + std::to_string(right) + " " + std::to_string(bottom) +
                            " does not lie wholly in the game window (" +
-                           std::to_string(inWindow.right) + " x " +
-                           std::to_string(inWindow.bottom) + ")");
+                           std::to_string(windowWidth) + " x " + std::to_string(windowHeight) +
+                           ")");
     }
+    // Every edge is now between 0 and the window's size, so it fits an int.
+    const Box box{static_cast<int>(cornerX), static_cast<int>(cornerY), static_cast<int>(right),
+                  static_cast<int>(bottom)};
     const auto picture = source->desktop->capture(window, box);
     if (!picture)
         return Fail(1, "can't capture the game window");

@@ -29,7 +29,7 @@ constexpr int kRepaintMs = 150;
 
 int Fail(int code, const std::string& message) {
     if (!message.empty())
-        std::fprintf(stderr, "lexoran-cli learn-letters: %s\n", message.c_str());
+        SayError("learn-letters", message);
     return code;
 }
 
@@ -80,7 +80,7 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
                     "usage: learn-letters BOARD (the board the game shows, as ABCDE/FG[QU]IJ/...)");
     const auto typedBoard = ParseBoard(args[0], &error);
     if (!typedBoard)
-        return Fail(2, error);
+        return Fail(2, BadBoard(args[0], error));
 
     std::string status;
     GameLocator locator(*source->desktop, *source->pictures,
@@ -107,6 +107,20 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
             board_geometry::TileBox(origin, shift, k % Board::kColumns, k / Board::kColumns);
         if (auto tile = desktop.capture(window, box))
             tiles[std::size_t(k)] = std::move(*tile);
+    }
+
+    // The whole board checked before anything is clicked or saved: against the typing alone,
+    // and against what the pictures there are read on it already.
+    {
+        Board before;
+        LetterReader current(locator, before, *source->pictures);
+        if (!current.ReadBoard())
+            return Fail(1, "the game has gone");
+        const auto problems = learned::CheckBoard(tiles, typedBoard->tileText, &before.tileText);
+        if (!problems.empty()) {
+            for (const std::string& p : problems) Fail(0, p);
+            return Fail(1, "nothing was saved: check the board you typed against the game");
+        }
     }
 
     // Each single-letter tile clicked once, to see it highlighted as a word being built shows
@@ -144,16 +158,13 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
         for (const std::string& p : lesson.problems) Fail(0, p);
         return Fail(1, "nothing was saved: check the board you typed against the game");
     }
-    int saved = 0;
-    for (std::size_t i = 0; i < 26; ++i) {
-        if (!lesson.strips[i])
-            continue;
-        if (!SaveUserPicture(user.folder(), pictures::kLetterStrips[i].resourceId,
-                             *lesson.strips[i], error)) {
-            return Fail(1, error);
-        }
-        ++saved;
-    }
+    std::vector<std::pair<int, const CxImage*>> strips;
+    for (std::size_t i = 0; i < 26; ++i)
+        if (lesson.strips[i])
+            strips.emplace_back(pictures::kLetterStrips[i].resourceId, &*lesson.strips[i]);
+    if (!SaveUserPictures(user.folder(), strips, error))
+        return Fail(1, error);
+    const int saved = int(strips.size());
     std::printf("learned %d letter strip%s in %s\n", saved, saved == 1 ? "" : "s",
                 Printable(user.folder(), 1000).c_str());
 

@@ -32,4 +32,13 @@ std::string Shown(std::string_view text, std::size_t max) {
     return out;
 }
 
+void SayError(std::string_view command, std::string_view message) {
+    std::fprintf(stderr, "lexoran-cli%s%s: %s\n", command.empty() ? "" : " ",
+                 std::string(command).c_str(), Printable(message, kMaxMessage).c_str());
+}
+
+std::string BadBoard(std::string_view text, std::string_view why) {
+    return "bad board " + Shown(text) + ": " + Printable(why);
+}
+
 }  // namespace lexoran::cli

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "board/game_locator.h"
-#include "play/probes.h"
 #include "cli/command.h"
 #include "cli/messages.h"
 #include "cli/screen_source.h"
+#include "play/probes.h"
 
 namespace lexoran::cli {
 namespace {
@@ -19,7 +19,7 @@ int RunProbe(const std::vector<std::string>& arguments) {
     const auto source = OpenScreenSource(args, error);
     if (!source) {
         if (!error.empty())
-            std::fprintf(stderr, "lexoran-cli probe: %s\n", error.c_str());
+            SayError("probe", error);
         return error.find("needs") != std::string::npos ? 2 : 1;
     }
     if (!args.empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/unread_tiles.h"
@@ -11,7 +12,6 @@
 #include "cli/messages.h"
 #include "cli/screen_source.h"
 #include "words/board_text.h"
-#include "base/regular_file.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -21,7 +21,7 @@ namespace {
 
 int Fail(int code, const std::string& message) {
     if (!message.empty())
-        std::fprintf(stderr, "lexoran-cli scan: %s\n", message.c_str());
+        SayError("scan", message);
     return code;
 }
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "cli/boards_file.h"
 #include "cli/command.h"
 #include "cli/messages.h"
 #include "words/board_text.h"
-#include "base/regular_file.h"
 #include "words/solver.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "                     separated by single spaces (an empty line when there are none)";
 
 int Fail(const std::string& message, int code = 2) {
-    std::fprintf(stderr, "lexoran-cli solve: %s\n", message.c_str());
+    SayError("solve", message);
     return code;
 }
 
@@ -108,7 +108,7 @@ int Run(const std::vector<std::string>& args) {
     if (haveBoard) {
         single = ParseBoard(boardText, &error);
         if (!single)
-            return Fail("bad board " + Shown(boardText) + ": " + Printable(error));
+            return Fail(BadBoard(boardText, error));
     } else {
         boards.emplace(boardsFile);
         if (!boards->isOpen())

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/picture_source.h"
@@ -38,6 +39,14 @@ private:
 // Returns the file's path, or nullopt with the reason in `error`.
 std::optional<std::string> SaveUserPicture(const std::string& folder, int id, const CxImage& image,
                                            std::string& error);
+
+// Saves several pictures, all or none: each is written under a fresh name first; only when
+// every one is written are they renamed into place, and a failure on the way puts back the
+// files that were there. Returns the files' paths in the order given, or nullopt with the
+// reason in `error` (the folder then holds what it held before).
+std::optional<std::vector<std::string>> SaveUserPictures(
+    const std::string& folder, const std::vector<std::pair<int, const CxImage*>>& pictures,
+    std::string& error);
 
 // RunPictures over bitmaps/ beside lexoran-cli and the run's user folder.
 std::unique_ptr<RunPictures> DefaultRunPictures();

@@ -2,14 +2,11 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QWidget>
 #include <string_view>
 
 #include "ticker/ticker_band.h"
+#include "ticker/ticker_fetch.h"
 
 namespace lexoran {
 namespace {
@@ -82,62 +79,17 @@ void StatusBarTicker::Start() {
         return;
     }
 
-    network_ = new QNetworkAccessManager(this);
-    QNetworkRequest request(url_);
-    // Always the current file: no cached copy is used, none is kept, and proxies are asked not
-    // to answer from theirs.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setRawHeader("Cache-Control", "no-cache");
-    request.setRawHeader("Pragma", "no-cache");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    if (!extraCaCertificates_.isEmpty())
-        ssl.addCaCertificates(extraCaCertificates_);
-    request.setSslConfiguration(ssl);
-
-    reply_ = network_->get(request);
-    // Qt stops reading from the connection once this much is waiting, so a server that sends
-    // without end can't fill memory even between two of our reads.
-    reply_->setReadBufferSize(kMaxBytes + 1);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        // Too long already by its own account. The reply can't be aborted from inside this
-        // signal, so it goes as soon as the signal is done.
-        if (length.isValid() && length.toLongLong() > kMaxBytes)
-            QMetaObject::invokeMethod(
-                this, [this] { Fail(kDownloadFailed); }, Qt::QueuedConnection);
+    // Everything the server sends is bounded, its headers included; the text itself may
+    // be kMaxBytes long.
+    fetch_ = new TickerFetch(url_, kMaxBytes, extraCaCertificates_, this);
+    connect(fetch_, &TickerFetch::done, this, [this](QByteArray text) {
+        DropReply();
+        deadline_.stop();
+        OnText(text);
     });
-    connect(reply_, &QNetworkReply::readyRead, this, &StatusBarTicker::OnReadyRead);
-    connect(reply_, &QNetworkReply::finished, this, &StatusBarTicker::OnReplyFinished);
+    connect(fetch_, &TickerFetch::failed, this, [this] { Fail(kDownloadFailed); });
+    fetch_->start();
     deadline_.start(timeout_);
-}
-
-void StatusBarTicker::OnReadyRead() {
-    if (!reply_)
-        return;
-    body_ += reply_->read(kMaxBytes + 1 - body_.size());
-    if (body_.size() > kMaxBytes)
-        Fail(kDownloadFailed);
-}
-
-void StatusBarTicker::OnReplyFinished() {
-    if (!reply_)
-        return;
-    if (reply_->error() != QNetworkReply::NoError) {
-        Fail(kDownloadFailed);
-        return;
-    }
-    OnReadyRead();
-    if (!running_)
-        return;
-    const QByteArray text = body_;
-    DropReply();
-    deadline_.stop();
-    OnText(text);
 }
 
 void StatusBarTicker::OnText(const QByteArray& text) {
@@ -158,12 +110,13 @@ void StatusBarTicker::OnText(const QByteArray& text) {
 
     TickerBand::Content content{std::move(records), acceptedKeys_, clock_, textColour_,
                                 backgroundColour_};
-    band_ = new TickerBand(owner_, std::move(content));  // owned by the owner window
-    connect(band_, &QObject::destroyed, this, [this] { End(); });
+    auto* band = new TickerBand(owner_, std::move(content));  // owned by the owner window
+    band_ = band;
+    connect(band, &QObject::destroyed, this, [this] { End(); });
     PlaceBand();
     statusControl_->installEventFilter(this);
-    band_->installEventFilter(this);
-    band_->Begin();
+    band->installEventFilter(this);
+    band->Begin();
 }
 
 bool StatusBarTicker::eventFilter(QObject* watched, QEvent* event) {
@@ -191,15 +144,13 @@ void StatusBarTicker::Fail(const QString& error) {
 }
 
 void StatusBarTicker::DropReply() {
-    if (reply_) {
-        QNetworkReply* reply = reply_.data();
-        reply_ = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+    if (fetch_) {
+        TickerFetch* fetch = fetch_.data();
+        fetch_ = nullptr;
+        disconnect(fetch, nullptr, this, nullptr);
+        fetch->cancel();
+        fetch->deleteLater();
     }
-    body_.clear();
-    body_.squeeze();
 }
 
 void StatusBarTicker::End() {

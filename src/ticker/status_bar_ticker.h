@@ -15,13 +15,12 @@
 
 #include "ticker/ticker_text.h"
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QWidget;
 
 namespace lexoran {
 
 class TickerBand;
+class TickerFetch;
 
 // The news ticker: fetches the news text once, and while any of its messages is current shows
 // them in a red band over the main window's status line. Owned by the main window; everything
@@ -76,8 +75,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void OnReadyRead();
-    void OnReplyFinished();
     void OnText(const QByteArray& text);
     void Fail(const QString& error);
     void DropReply();
@@ -99,11 +96,11 @@ private:
     bool initialised_ = false;
     bool started_ = false;
     bool running_ = false;
-    QNetworkAccessManager* network_ = nullptr;
-    QPointer<QNetworkReply> reply_;
-    QByteArray body_;
+    QPointer<TickerFetch> fetch_;
     QTimer deadline_;
-    QPointer<TickerBand> band_;
+    // Held as a plain widget: the band's own events still reach eventFilter while ~QWidget runs,
+    // when the object is no longer a TickerBand and a pointer of that type would be a bad cast.
+    QPointer<QWidget> band_;
 };
 
 }  // namespace lexoran

@@ -3,12 +3,16 @@
 #include <QPainter>
 #include <QStringList>
 
+#include "ui/plain_tip.h"
+
 namespace lexoran::ui {
 
 CMyStatusStatic::CMyStatusStatic(QWidget* parent) : QWidget(parent) {
     // The picture covers the whole band: nothing to erase first, so nothing flickers.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAccessibleName(QStringLiteral("Status"));
+    // The tip carries texts from outside (the reason names window titles, the note a folder).
+    ShowToolTipPlain(this);
 }
 
 void CMyStatusStatic::SetText(const QString& text) {
@@ -30,8 +34,10 @@ void CMyStatusStatic::SetNote(const QString& note) {
 
 void CMyStatusStatic::showTip() {
     QStringList lines;
-    if (!reason_.isEmpty()) lines << reason_;
-    if (!note_.isEmpty()) lines << note_;
+    if (!reason_.isEmpty())
+        lines << reason_;
+    if (!note_.isEmpty())
+        lines << note_;
     setToolTip(lines.join(QLatin1Char('\n')));
     setAccessibleDescription(reason_.isEmpty() ? text_ : text_ + QStringLiteral(": ") + reason_);
 }

@@ -22,7 +22,7 @@ using namespace lexoran;
 constexpr Box kArea{-20, -239, 319, -34};
 
 struct Scene {
-    FakeDesktop desktop{1600, 1000};
+    FakeDesktop desktop{1024, 768};
     WindowId window = 0;
     MemoryPictures pictures;
     std::unique_ptr<GameLocator> locator;
@@ -32,19 +32,22 @@ struct Scene {
     CxImage original;  // the area as saved
 
     Scene() {
-        // The picture is the part of the window from (x0 - 39, y0 - 360); the window is
-        // 1026 x 793 with its client area at (1, 20), the picture at (279, 40).
+        // The picture is the part of the window from (x0 - 39, y0 - 360): the whole game. The
+        // window holds just that below a title bar, so that finding the game again, which every
+        // reading does, searches no more than it must.
         const auto picture = ReadBmpFile(LEXORAN_SOURCE_DIR "/tests/fixtures/board.bmp");
         if (!picture)
             std::abort();
-        CxImage surface = SolidImage(1026, 793, Rgb{28, 70, 100});
+        const int width = picture->width() + 2;
+        const int height = picture->height() + 21;
+        CxImage surface = SolidImage(width, height, Rgb{28, 70, 100});
         for (int y = 0; y < picture->height(); ++y) {
             for (int x = 0; x < picture->width(); ++x)
-                surface.setColourAt(279 + x, 40 + y, picture->colourAt(x, y));
+                surface.setColourAt(1 + x, 20 + y, picture->colourAt(x, y));
         }
-        window = desktop.addWindow("Practice table - in word craft", "Chromium", {0, 0, 1026, 793},
-                                   0, 0, &surface);
-        desktop.at(window).info.client = {1, 20, 1025, 788};
+        window = desktop.addWindow("Practice table - in word craft", "Chromium",
+                                   {0, 0, width, height}, 0, 0, &surface);
+        desktop.at(window).info.client = {1, 20, width - 1, height - 1};
         // The pictures decoded once, so that a run costs only the reading.
         const FolderPictures folder(LEXORAN_SOURCE_DIR "/resources/bitmaps");
         for (int id = 100; id < 4000; ++id) {
@@ -72,11 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     surface.topRow(a.top + y) + 3 * a.left);
 
     // The input: a patch's left and top in the area (two bytes each), its width (one byte),
-    // then its pixels, three bytes each (blue, green, red), row after row.
+    // then its pixels, three bytes each (blue, green, red), row after row. A patch is at most
+    // a tile wide (40 pixels) and, with the fuzzer's input limit, a tile high.
     if (size >= 5) {
         const int left = (data[0] | data[1] << 8) % a.width();
         const int top = (data[2] | data[3] << 8) % a.height();
-        const int width = std::min(data[4] % 64 + 1, a.width() - left);
+        const int width = std::min(data[4] % 40 + 1, a.width() - left);
         const std::size_t pixels = (size - 5) / 3;
         for (std::size_t i = 0; i < pixels; ++i) {
             const int x = left + static_cast<int>(i % static_cast<std::size_t>(width));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/game_locator.h"
+#include "board/picture_source.h"
 #include "play/probes.h"
 #include "cli/command.h"
 #include "cli/screen_source.h"
@@ -18,6 +19,26 @@
 std::string lexoran::cli::ExecutableFolder() {
     return LEXORAN_SOURCE_DIR "/resources";
 }
+
+namespace {
+
+// The game's pictures, decoded once: the command reads them from its folder at every look,
+// which here would cost far more than the screenshot itself. The folder is still named to
+// OpenScreenSource, so its checks run as they do for the command.
+const lexoran::MemoryPictures& Pictures() {
+    static const lexoran::MemoryPictures* pictures = [] {
+        auto* decoded = new lexoran::MemoryPictures;
+        const lexoran::FolderPictures folder(LEXORAN_SOURCE_DIR "/resources/bitmaps");
+        for (int id = 100; id < 4000; ++id) {
+            if (auto p = folder.load(id))
+                decoded->add(id, std::move(*p));
+        }
+        return decoded;
+    }();
+    return *pictures;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int fd = ::memfd_create("screenshot", MFD_CLOEXEC);
@@ -37,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::string status;
-    lexoran::GameLocator locator(*source->desktop, *source->pictures,
+    lexoran::GameLocator locator(*source->desktop, Pictures(),
                                  [&status](const std::string& text) { status = text; });
     if (!locator.LocateGame()) {
         if (status.empty())

@@ -2,6 +2,13 @@
 // tooltip, and goes once the game is found or another text replaces it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFile>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
 #include "app/ids.h"
 #include "gui/main_window_fixture.h"
 #include "support/replay_screen.h"
@@ -45,6 +52,63 @@ TEST(StatusReason, TheTooltipSaysWhyTheGameIsNotFound) {
     // (The standing note may have changed meanwhile: a tile of the saved screen was kept.)
     EXPECT_FALSE(w.statusLine()->toolTip().contains("browser"))
         << w.statusLine()->toolTip().toStdString();
+}
+
+// The tooltip label Qt shows, once it has been shown.
+QLabel* ShownToolTip() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QStringLiteral("qtooltip_label") && w->isVisible())
+            return static_cast<QLabel*>(w);
+    }
+    return nullptr;
+}
+
+// What a label shows as text, markup taken as the label takes it.
+QString Rendered(const QLabel& label) {
+    QTextDocument doc;
+    if (label.textFormat() == Qt::PlainText ||
+        (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text())))
+        doc.setPlainText(label.text());
+    else
+        doc.setHtml(label.text());
+    return doc.toPlainText();
+}
+
+TEST(StatusReason, AWindowTitleInTheTooltipShowsAsPlainText) {
+    // A title that is markup: shown as rich text it would have Qt load a picture from a path
+    // the page chose (here a file of the test's own that is no picture) and lose its letters.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile notAPicture(dir.filePath(QStringLiteral("tip.png")));
+    ASSERT_TRUE(notAPicture.open(QIODevice::WriteOnly));
+    notAPicture.write("not a picture");
+    notAPicture.close();
+    const QString title =
+        QStringLiteral("<img src=%1>in word craft & <b>").arg(notAPicture.fileName());
+    auto owned = std::make_unique<FakeDesktop>();
+    FakeDesktop& desktop = *owned;
+    const WindowId game =
+        desktop.addWindow(title.toStdString(), "Chromium-browser", {0, 0, 800, 600});
+    desktop.at(game).info.minimised = true;
+    MainWindowFixture f;
+    CDictionaryDlg& w = f.start(std::move(owned));
+    f.waitForLoad();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    QTest::mouseClick(w.button(app::kScanSolve), Qt::LeftButton);
+    const QString tipText = w.statusLine()->toolTip();
+    ASSERT_TRUE(tipText.contains(QStringLiteral("\"<img src=") + dir.path()))
+        << tipText.toStdString();
+    ASSERT_TRUE(tipText.contains(QStringLiteral("minimised"))) << tipText.toStdString();
+
+    const QPoint at = w.statusLine()->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, w.statusLine()->mapToGlobal(at));
+    QApplication::sendEvent(w.statusLine(), &hover);
+    QLabel* tip = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (tip = ShownToolTip()) != nullptr; }, 5000));
+    // Every character shows as it is, the line break between reason and note included.
+    EXPECT_EQ(Rendered(*tip).toStdString(), tipText.toStdString());
 }
 
 }  // namespace

@@ -239,21 +239,64 @@ TEST_F(TickerDownload, HangingServersTimeOutWithoutStoppingTheEventLoop) {
     EXPECT_GE(server_.requests, 1);
 }
 
-TEST_F(TickerDownload, EndlessBodyIsCutOffAtTheSizeCap) {
-    server_.mode = TestHttpsServer::Mode::kEndless;
-    Heartbeat heartbeat;
-    // A time-out far beyond the wait below: only the size cap can end this download in time.
-    auto ticker = Start(status_, Url(), true, std::chrono::minutes(5));
-    QSignalSpy finished(ticker.get(), &StatusBarTicker::finished);
-    ASSERT_TRUE(WaitFor(finished, 20'000));
-    EXPECT_EQ(ticker->lastError(), "Failed to download ticker file");
-    EXPECT_GT(server_.bodyBytesSent, StatusBarTicker::kMaxBytes);
-    // The ticker hung up rather than reading on.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server_.clientClosed; }, 5'000));
-    const qint64 sentAtClose = server_.bodyBytesSent;
-    QTest::qWait(300);
-    EXPECT_EQ(server_.bodyBytesSent, sentAtClose);
-    EXPECT_LT(heartbeat.worstGapMs(), 1000);
+TEST_F(TickerDownload, EndlessBodyOrHeaderIsCutOffAtTheSizeCap) {
+    for (const auto mode :
+         {TestHttpsServer::Mode::kEndless, TestHttpsServer::Mode::kEndlessHeader}) {
+        SCOPED_TRACE(int(mode));
+        server_.mode = mode;
+        server_.bodyBytesSent = 0;
+        server_.clientClosed = false;
+        Heartbeat heartbeat;
+        // A time-out far beyond the wait below: only the size cap can end this download in time.
+        auto ticker = Start(status_, Url(), true, std::chrono::minutes(5));
+        QSignalSpy finished(ticker.get(), &StatusBarTicker::finished);
+        ASSERT_TRUE(WaitFor(finished, 20'000));
+        EXPECT_EQ(ticker->lastError(), "Failed to download ticker file");
+        if (mode == TestHttpsServer::Mode::kEndless) {
+            EXPECT_GT(server_.bodyBytesSent, StatusBarTicker::kMaxBytes);
+        }
+        EXPECT_LT(server_.bodyBytesSent, 4 * 1024 * 1024);
+        // The ticker hung up rather than reading on.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server_.clientClosed; }, 5'000));
+        const qint64 sentAtClose = server_.bodyBytesSent;
+        QTest::qWait(300);
+        EXPECT_EQ(server_.bodyBytesSent, sentAtClose);
+        EXPECT_LT(heartbeat.worstGapMs(), 1000);
+    }
+}
+
+TEST_F(TickerDownload, ARedirectAndAChunkedTextAreFollowed) {
+    QUrl moved = Url();
+    moved.setPath("/tickertext/moved.txt");
+    const QByteArray half = kNews.left(60);
+    server_.answers = {
+        "HTTP/1.1 302 Found\r\nLocation: " + moved.toEncoded() +
+            "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" +
+            QByteArray::number(half.size(), 16) + "\r\n" + half + "\r\n" +
+            QByteArray::number(kNews.size() - half.size(), 16) + ";x=1\r\n" + kNews.mid(60) +
+            "\r\n0\r\n\r\n",
+    };
+    auto ticker = Start(status_, Url());
+    QSignalSpy shown(ticker.get(), &StatusBarTicker::bandShown);
+    ASSERT_TRUE(WaitFor(shown, 10'000)) << ticker->lastError().toStdString();
+    EXPECT_EQ(server_.requests, 2);
+    EXPECT_TRUE(server_.lastRequest.startsWith("GET /tickertext/moved.txt HTTP/1.1\r\n"));
+    auto* band = qobject_cast<TickerBand*>(ticker->band());
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->text(), "Welcome to the new season ... Quick note");
+
+    // A redirect to a plain address is not followed.
+    QUrl plain = moved;
+    plain.setScheme("http");
+    server_.answers = {"HTTP/1.1 301 Moved\r\nLocation: " + plain.toEncoded() +
+                       "\r\nContent-Length: 0\r\n\r\n"};
+    server_.requests = 0;
+    auto refused = Start(status_, Url());
+    QSignalSpy finished(refused.get(), &StatusBarTicker::finished);
+    ASSERT_TRUE(WaitFor(finished, 10'000));
+    EXPECT_EQ(refused->lastError(), "Failed to download ticker file");
+    EXPECT_EQ(server_.requests, 1);
 }
 
 }  // namespace

@@ -14,8 +14,10 @@
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace lexoran::test {
 
@@ -62,13 +64,17 @@ inline std::optional<TestCertificate> MakeTestCertificate(QString& error) {
 class TestHttpsServer {
 public:
     enum class Mode {
-        kAnswer,   // sends `response` as it is and closes
-        kSilent,   // reads the request and never answers
-        kEndless,  // sends a 200 head and then body bytes until the client goes away
+        kAnswer,         // sends `response` as it is and closes
+        kSilent,         // reads the request and never answers
+        kEndless,        // sends a 200 head and then body bytes until the client goes away
+        kEndlessHeader,  // sends a status line and then one header line that never ends
     };
 
     Mode mode = Mode::kAnswer;
     QByteArray response;
+    // When not empty, request n (from 0) is answered with answers[n] (the last one for any
+    // further request) instead of `response`.
+    std::vector<QByteArray> answers;
     int answerDelayMs = 0;
 
     // What the server saw.
@@ -118,18 +124,25 @@ private:
 
     void Answer(QTcpSocket* socket) {
         switch (mode) {
-            case Mode::kAnswer:
-                QTimer::singleShot(answerDelayMs, socket, [this, socket] {
-                    socket->write(response);
+            case Mode::kAnswer: {
+                const QByteArray answer =
+                    answers.empty()
+                        ? response
+                        : answers[std::min(std::size_t(requests - 1), answers.size() - 1)];
+                QTimer::singleShot(answerDelayMs, socket, [socket, answer] {
+                    socket->write(answer);
                     socket->disconnectFromHost();
                 });
                 break;
+            }
             case Mode::kSilent:
                 break;
-            case Mode::kEndless: {
-                socket->write(
-                    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
-                    "Connection: close\r\n\r\n");
+            case Mode::kEndless:
+            case Mode::kEndlessHeader: {
+                socket->write(mode == Mode::kEndless
+                                  ? "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                                    "Connection: close\r\n\r\n"
+                                  : "HTTP/1.1 200 OK\r\nX-Padding: ");
                 auto* pump = new QTimer(socket);
                 QObject::connect(pump, &QTimer::timeout, socket, [this, socket] {
                     // Keep a little queued so the server runs as fast as the client reads.

@@ -155,6 +155,28 @@ TEST_F(HostileInput, MessagesShowOutsideTextEscapedAndCutShort) {
     EXPECT_LT(arg.err.size(), 600u);
 }
 
+TEST_F(HostileInput, EveryCommandShowsATypedBoardEscapedAndCutShort) {
+    CxImage screen;
+    screen.create(8, 8, 24);
+    const std::string shot = (folder_ / "screen.bmp").string();
+    ASSERT_TRUE(WriteBmpFile(screen, shot));
+    // A board of 120 KB whose tail the parser names, with a terminal escape in its first row.
+    const std::string board =
+        Write("board.txt", "ST\x1b[2JRE/CTONE/PLAND/BRINE" + std::string(120000, 'A'));
+    for (const std::string& command : {"solve --dict " + dict_, "learn-letters --image " + shot}) {
+        SCOPED_TRACE(command);
+        const Outcome r = Cli(command + " \"$(cat " + board + ")\"");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("bad board 'ST\\x1b[2JRE/"), std::string::npos)
+            << r.err.substr(0, 300);
+        EXPECT_LT(r.err.size(), 600u);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err.substr(0, 300);
+        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - 1, [](char ch) {
+            return ch >= 0 && ch < 0x20;
+        })) << r.err.substr(0, 300);
+    }
+}
+
 TEST_F(HostileInput, LostOutputIsAnError) {
     const std::string boards = Write("boards.txt", "STARE/CTONE/PLAND/BRINE\n");
     for (const std::string& args :

@@ -2,6 +2,9 @@
 // picture there said once on stderr, and grab cutting pictures out of a saved game window.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -82,6 +85,11 @@ TEST_F(UserPicturesCli, GrabRefusesWhatItCannotDo) {
         {"grab 168 ten 10", 2, "not a number: 'ten'"},
         {"grab 168 --origin 5", 2, "--origin needs DX and DY"},
         {"grab 168 990 10", 1, "does not lie wholly in the game window"},
+        // Corners whose far edge lies past the int limit: a wrapped sum would pass the check.
+        {"grab 168 2147483647 0", 1, "does not lie wholly in the game window"},
+        {"grab 168 0 2147483600", 1, "does not lie wholly in the game window"},
+        {"grab 168 --origin 2147483600 0", 1, "does not lie wholly in the game window"},
+        {"grab 168 --origin 0 -2147483648", 1, "does not lie wholly in the game window"},
         {"grab 168", 2, "needs the live screen"},
         {"grab 168 1 1 WINDOW --pictures", 2, "--pictures needs a value"},
     };
@@ -133,6 +141,79 @@ TEST_F(UserPicturesCli, AUsersPictureFindsAGameDrawnOtherwiseAndABrokenOneIsSaid
     EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
     r = run(scan + " --pictures " + (folder_ / "empty").string());
     EXPECT_EQ(r.status, 1);
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& e : std::filesystem::directory_iterator(folder, error))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(UserPicturesCli, LearnLettersChecksTheWholeBoardBeforeItSavesAnything) {
+    scene_.drawBoard({"C", "B", "",  "E", "S", "QU", "G", "H", "N", "J",
+                      "K", "L", "M", "N", "O", "P",  "Q", "R", "S", "T"},
+                     32);
+    const std::string own = (folder_ / "own").string();
+    const std::string learn = "--pictures " + own + " learn-letters " + savedWindow() + " ";
+    struct Case {
+        const char* typed;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"ZB.ES/[QU]GHNJ/KLMNO/PQRST", "row 1, column 1 reads as C but is typed Z"},
+        {"CBXES/[QU]GHNJ/KLMNO/PQRST", "row 1, column 3 is blank but is typed X"},
+        {"CB.ES/QGHNJ/KLMNO/PQRST", "row 2, column 1 reads as [QU] but is typed Q"},
+        {"CB.E./[QU]GHNJ/KLMNO/PQRST", "row 1, column 5 reads as S but is typed a blank"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CliResult r = run(learn + c.typed);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(err().find(c.said), std::string::npos) << err();
+        EXPECT_NE(err().find("nothing was saved"), std::string::npos) << err();
+        EXPECT_EQ(FilesIn(own), std::vector<std::string>{});
+    }
+    const CliResult r = run(learn + "CB.ES/[QU]GHNJ/KLMNO/PQRST");
+    EXPECT_EQ(r.status, 0) << err();
+    EXPECT_NE(r.out.find("read back: CB.ES/[QU]GHNJ/KLMNO/PQRST (as typed)"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(UserPicturesCli, LearnLettersSavesEveryStripOrNone) {
+    // The U strip is the widest: a limit on a file's size that stops it lets the narrower
+    // strips through, as a disk that fills up part way would.
+    scene_.drawBoard({"C", "B", "",  "E", "S", "QU", "G", "H", "U", "J",
+                      "K", "L", "M", "N", "O", "P",  "Q", "R", "S", "T"},
+                     32);
+    const std::filesystem::path own = folder_ / "own";
+    std::filesystem::create_directories(own);
+    const std::string before = (own / "139.bmp").string();
+    ASSERT_TRUE(WriteBmpFile(SolidImage(127, 47, {1, 2, 3}), before));
+    const auto bytesOf = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string old = bytesOf(before);
+    const std::string learn = "--pictures " + own.string() + " learn-letters " + savedWindow() +
+                              " CB.ES/[QU]GHUJ/KLMNO/PQRST";
+    // 40 blocks of 512 bytes: room for a strip up to 144 pixels wide, not for U's 148.
+    const std::string limited =
+        "sh -c \"trap '' XFSZ; ulimit -f 40; exec " LEXORAN_BINARY_DIR "/lexoran-cli " + learn +
+        "\" >" + (folder_ / "out.txt").string() + " 2>" + (folder_ / "err.txt").string();
+    const int status = std::system(limited.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1) << err();
+    EXPECT_NE(err().find("159.bmp"), std::string::npos) << err();
+    EXPECT_NE(err().find("nothing was saved"), std::string::npos) << err();
+    EXPECT_EQ(FilesIn(own), std::vector<std::string>{"139.bmp"});
+    EXPECT_EQ(bytesOf(before), old);
+
+    const CliResult r = run(learn);
+    EXPECT_EQ(r.status, 0) << err();
+    EXPECT_GT(FilesIn(own).size(), 15u);
 }
 
 }  // namespace

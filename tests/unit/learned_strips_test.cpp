@@ -232,7 +232,8 @@ TEST_F(LearnedStrips, ABoardTypedWrongTeachesNothing) {
         {"alike tiles typed apart", sameTwice, shown, "look the same but are typed A and F"},
         {"different tiles typed alike", differ, shown,
          "typed as A at row 1, column 1 and row 2, column 2 look different"},
-        {"a pair typed on a blank", pairOnBlank, shown, "shows no small letter on its left"},
+        {"a pair typed on a blank", pairOnBlank, shown,
+         "row 4, column 5 is blank but is typed [TH]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,6 +246,47 @@ TEST_F(LearnedStrips, ABoardTypedWrongTeachesNothing) {
         ASSERT_FALSE(lesson.problems.empty());
         EXPECT_NE(lesson.problems.front().find(c.problem), std::string::npos)
             << lesson.problems.front();
+    }
+}
+
+TEST_F(LearnedStrips, TheWholeBoardIsCheckedBeforeAnythingIsLearned) {
+    ASSERT_NO_FATAL_FAILURE(teachEveryLetter());
+    const Texts shown{"R", "",  "I", "N", "E", "QU", "A", "B", "C", "D",
+                      "K", "L", "M", "N", "O", "P",  "Q", "R", "S", "T"};
+    drawBoard(shown);
+    std::array<CxImage, Board::kTiles> tiles;
+    for (int k = 0; k < Board::kTiles; ++k)
+        tiles[std::size_t(k)] =
+            *scene_.desktop.capture(scene_.window, scene_.tileBox(k % 5, k / 5));
+    LetterReader r = reader();
+    ASSERT_TRUE(r.ReadBoard());
+    const Texts read = board_.tileText;
+    EXPECT_TRUE(learned::CheckBoard(tiles, shown, &read).empty());
+    EXPECT_TRUE(learned::CheckBoard(tiles, shown).empty());
+
+    struct Case {
+        int tile;
+        const char* typed;
+        bool withReading;  // checked against what the strips there are read as well
+        const char* problem;
+    };
+    const Case cases[] = {
+        {1, "X", false, "row 1, column 2 is blank but is typed X"},
+        {5, "Q", false, "row 2, column 1 shows two small letters but is typed Q"},
+        {0, "", false, "row 1, column 1 shows a letter but is typed '.'"},
+        {6, "Z", true, "row 2, column 2 reads as A but is typed Z"},
+        {5, "Q", true, "row 2, column 1 reads as [QU] but is typed Q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        Texts typed = shown;
+        typed[std::size_t(c.tile)] = c.typed;
+        const auto problems = learned::CheckBoard(tiles, typed, c.withReading ? &read : nullptr);
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        if (!c.withReading) {
+            EXPECT_FALSE(learned::Learn(tiles, typed, {}).problems.empty());
+        }
     }
 }
 

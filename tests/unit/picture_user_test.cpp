@@ -120,6 +120,58 @@ TEST_F(UserFolder, ABrokenFileIsPassedOverOnceWithAReasonAndTheBuiltInOneKept) {
     EXPECT_EQ(warnings_.size(), 3u);
 }
 
+TEST_F(UserFolder, APictureLargerThanTheGameCanShowIsRefusedOnceUnread) {
+    namespace fs = std::filesystem;
+    // A header that claims 8192 x 8192 before a sparse file of that picture's full size, one
+    // a little over twice the built-in picture, and one with nothing built in to match.
+    std::vector<std::uint8_t> huge = EncodeBmp(SolidImage(2, 2, {1, 2, 3}));
+    for (int i = 0; i < 4; ++i) {
+        huge[18 + std::size_t(i)] = std::uint8_t(8192 >> (8 * i));
+        huge[22 + std::size_t(i)] = std::uint8_t(8192 >> (8 * i));
+    }
+    writeBytes(168, std::string(huge.begin(), huge.end()));
+    fs::resize_file(path(168), 54 + 3ull * 8192 * 8192);
+    ASSERT_TRUE(WriteBmpFile(SolidImage(2 * 95 + 1, 26, {9, 9, 9}), path(3169)));
+    ASSERT_TRUE(WriteBmpFile(SolidImage(2000, 10, {9, 9, 9}), path(191)));
+    struct Case {
+        int id;
+        const char* says;
+    };
+    for (const Case& c : {Case{168, "at most 190 x 52 is taken"}, Case{3169, "it is 191 x 26"},
+                          Case{191, "no built-in picture has that number"}}) {
+        SCOPED_TRACE(c.id);
+        warnings_.clear();
+        for (int look = 0; look < 3; ++look) {
+            const auto got = user_.load(c.id);
+            const auto builtIn = builtIn_.load(c.id);
+            ASSERT_EQ(bool(got), bool(builtIn));
+            if (got) {
+                EXPECT_EQ(got->width(), builtIn->width());
+            }
+        }
+        EXPECT_FALSE(user_.hasOwn(c.id));
+        ASSERT_EQ(warnings_.size(), 1u);
+        EXPECT_NE(warnings_[0].find(c.says), std::string::npos) << warnings_[0];
+    }
+    // Twice the built-in size is still a picture of the game, drawn larger.
+    ASSERT_TRUE(WriteBmpFile(SolidImage(2 * 95, 2 * 26, {9, 9, 9}), path(3169)));
+    EXPECT_TRUE(user_.hasOwn(3169));
+}
+
+TEST_F(UserFolder, ThePicturesTakenTogetherAreBounded) {
+    // Room for one 95 x 26 picture of 24 bits and not for a second.
+    const UserPictures small(
+        folder_.string(), builtIn_, [this](const std::string& line) { warnings_.push_back(line); },
+        95 * 26 * 3 + 100);
+    ASSERT_TRUE(WriteBmpFile(SolidImage(95, 26, {1, 1, 1}), path(168)));
+    ASSERT_TRUE(WriteBmpFile(SolidImage(95, 26, {2, 2, 2}), path(3169)));
+    EXPECT_TRUE(small.hasOwn(168));
+    EXPECT_FALSE(small.hasOwn(3169));
+    EXPECT_FALSE(small.hasOwn(3169));
+    ASSERT_EQ(warnings_.size(), 1u);
+    EXPECT_NE(warnings_[0].find("together"), std::string::npos) << warnings_[0];
+}
+
 TEST(UserPicturesFolder, EmptySettingMeansTheDefaultFolderInTheUsersData) {
     const char* data = std::getenv("XDG_DATA_HOME");
     const std::string saved = data ? data : "";

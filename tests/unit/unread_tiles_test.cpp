@@ -1,6 +1,8 @@
 // Tiles read as nothing are kept as pictures: each distinct one once, in a bounded number of
 // files, and only from readings of a game that was found.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +78,61 @@ TEST_F(KeptTiles, NothingIsKeptWhenTheGameIsNotFound) {
     UnreadTiles keeper(folder_.string());
     EXPECT_FALSE(read(keeper));
     EXPECT_EQ(files(), 0);
+}
+
+// What another user with a way into the folder may plant there before a tile is kept: links
+// and FIFOs under the name of the next tile's file, or of its file being written.
+TEST_F(KeptTiles, PlantedFilesAreNeverWrittenThroughNorCounted) {
+    namespace fs = std::filesystem;
+    const CxImage tile = testart::Pattern(40, 40, 7);
+    const fs::path elsewhere = folder_.string() + "-elsewhere";
+    fs::create_directories(elsewhere);
+    std::string name;
+    {
+        const auto kept = UnreadTiles((elsewhere / "probe").string()).keep(tile);
+        ASSERT_TRUE(kept);
+        name = fs::path(*kept).filename().string();
+    }
+    const fs::path victim = elsewhere / "victim";
+    enum class Plant { kLinkAsPart, kLinkAsTile, kFifoAsPart, kFifoAsTile };
+    for (const Plant plant :
+         {Plant::kLinkAsPart, Plant::kLinkAsTile, Plant::kFifoAsPart, Plant::kFifoAsTile}) {
+        SCOPED_TRACE(int(plant));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::ofstream(victim, std::ios::binary | std::ios::trunc) << "precious";
+        const bool asPart = plant == Plant::kLinkAsPart || plant == Plant::kFifoAsPart;
+        const fs::path planted = folder_ / (asPart ? name + ".part" : name);
+        int reader = -1;
+        if (plant == Plant::kLinkAsPart || plant == Plant::kLinkAsTile) {
+            fs::create_symlink(victim, planted);
+        } else {
+            ASSERT_EQ(::mkfifo(planted.c_str(), 0600), 0);
+            // Held open for reading so that a writer would not wait on it but write into it.
+            reader = ::open(planted.c_str(), O_RDONLY | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+        }
+        UnreadTiles keeper(folder_.string());
+        EXPECT_EQ(keeper.count(), 0);  // a planted name is not a kept picture
+        const auto kept = keeper.keep(tile);
+        if (reader >= 0)
+            ::close(reader);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(fs::path(*kept).filename(), name);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(*kept)));
+        std::ifstream in(victim, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    }
+    fs::remove_all(elsewhere);
+}
+
+TEST_F(KeptTiles, AFolderItMakesIsTheUsersAlone) {
+    const std::filesystem::path inner = folder_ / "cache" / "unread";
+    UnreadTiles keeper(inner.string());
+    ASSERT_TRUE(keeper.keep(testart::Pattern(40, 40, 1)));
+    struct stat st {};
+    ASSERT_EQ(::stat(inner.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 }  // namespace
