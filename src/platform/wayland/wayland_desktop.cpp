@@ -212,13 +212,17 @@ private:
 
     // Is the landmark still where it was seen? A copy of its box alone says; only when it is
     // not is the whole output searched again.
-    // The game on an output is given to the window whose title passed.
+    // The game seen on an output is given to the window whose title passed when it was
+    // found, and stays that window's while it shows there and the window lives: pixels cannot
+    // tell whose it is, and a later search for another title must not take it away.
     void checkPlacement(const Output* output, WindowId window) {
         if (output == nullptr || landmarks_.empty())
             return;
         const auto placed = placements_.find(output);
         if (placed != placements_.end() && stillThere(*output, placed->second)) {
-            placed->second.window = window;
+            const Toplevel* holder = session_->toplevel(placed->second.window);
+            if (holder == nullptr || holder->minimised)
+                placed->second.window = window;
             return;
         }
         placements_.erase(output);
