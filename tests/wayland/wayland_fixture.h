@@ -87,10 +87,14 @@ protected:
         ASSERT_TRUE(face);
         const auto frame = desktop_->window(window_);
         ASSERT_TRUE(frame);
+        const Point home = desktop_->pointer();
         desktop_->movePointer({frame->frame.left + at->x + face->width() / 2,
                                frame->frame.top + at->y + face->height() / 2});
         desktop_->injectButton(MouseButton::Left, true);
         desktop_->injectButton(MouseButton::Left, false);
+        // Away again, so the button shows its own face rather than the one under the pointer.
+        desktop_->sleep(50);
+        desktop_->movePointer(home);
     }
 };
 

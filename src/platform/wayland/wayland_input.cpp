@@ -16,15 +16,16 @@
 namespace lexoran::wayland {
 namespace {
 
-// The smallest keymap that holds the two keys we press, in the XKB text format. Key codes are
-// the kernel's plus 8, as XKB counts them; Control_L sets the Control modifier, which is the
-// third real modifier (mask 4).
+// The smallest keymap that holds the keys we press (Control, 0, and = for tests that zoom), in
+// the XKB text format. Key codes are the kernel's plus 8, as XKB counts them; Control_L sets
+// the Control modifier, which is the third real modifier (mask 4).
 constexpr std::string_view kKeymap = R"(xkb_keymap {
 xkb_keycodes "lexoran" {
     minimum = 8;
     maximum = 255;
     <LCTL> = 37;
     <AE10> = 19;
+    <AE12> = 21;
 };
 xkb_types "lexoran" {
     type "ONE_LEVEL" {
@@ -40,6 +41,7 @@ xkb_compatibility "lexoran" {
 xkb_symbols "lexoran" {
     key <LCTL> { type = "ONE_LEVEL", [ Control_L ] };
     key <AE10> { type = "ONE_LEVEL", [ 0 ] };
+    key <AE12> { type = "ONE_LEVEL", [ equal ] };
     modifier_map Control { <LCTL> };
 };
 };
@@ -59,6 +61,10 @@ VirtualInput::VirtualInput(Session& session) : session_(session) {
     }
     keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(session_.keyboardManager(),
                                                                         session_.seat());
+    // At once, not at the first key: a window gets the keyboard focus only from a seat that
+    // has a complete keyboard when the window is focused.
+    ensureKeyboard();
+    session_.sync();
 }
 
 VirtualInput::~VirtualInput() {
@@ -138,12 +144,16 @@ bool VirtualInput::ensureKeyboard() {
 }
 
 void VirtualInput::key(bool control, bool down) {
+    keyCode(control ? KEY_LEFTCTRL : KEY_0, down);
+}
+
+void VirtualInput::keyCode(std::uint32_t code, bool down) {
     if (session_.lost() || !ensureKeyboard())
         return;
     zwp_virtual_keyboard_v1_key(
-        keyboard_, now(), control ? KEY_LEFTCTRL : KEY_0,
+        keyboard_, now(), code,
         down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
-    if (control) {
+    if (code == KEY_LEFTCTRL) {
         // The modifier state travels on its own: the window reads Control from it.
         controlDown_ = down;
         zwp_virtual_keyboard_v1_modifiers(keyboard_, down ? kControlMask : 0, 0, 0, 0);

@@ -27,6 +27,9 @@ public:
     void button(bool primary, bool down);
     // Presses or lets go the left Control key (control) or the 0 key.
     void key(bool control, bool down);
+    // The same by the kernel's key code: KEY_LEFTCTRL, KEY_0 or KEY_EQUAL (the keys the
+    // keymap has).
+    void keyCode(std::uint32_t code, bool down);
 
     // What we sent last: the compositor tells nobody where the pointer is or what is held.
     Point pointer() const { return pointer_; }
