@@ -49,7 +49,7 @@ std::string Env(const char* name) {
 // Both desktops, each with the page open in a browser of its own: the X11 one started as an X
 // client (the session's `chromium` wrapper, which makes Wayland windows, taken off the PATH).
 struct Sessions {
-    std::unique_ptr<Desktop> x11, wayland;
+    std::unique_ptr<Desktop> x11, wayland, waylandOneOff;
     e2e::PracticeBrowser x11Browser, waylandBrowser;
     std::string why;
     bool ready = false;
@@ -83,6 +83,8 @@ struct Sessions {
         for (int id : {pictures::kNewGame, pictures::kNewGameGreyed})
             options.landmarks.push_back(*Pictures().load(id));
         wayland = OpenWaylandDesktop(options, &why);
+        options.keepGameCopied = false;
+        waylandOneOff = OpenWaylandDesktop(options, &why);
         ready = wayland && waylandBrowser.start(kQuery, &why) &&
                 waylandBrowser.waitForGame(*wayland, 60000) && waylandBrowser.waitForGame(*wayland);
         if (!ready)
@@ -101,7 +103,9 @@ void BM_LiveReading(benchmark::State& state) {
         state.SkipWithError(("no live pages: " + live.why).c_str());
         return;
     }
-    Desktop& desktop = state.range(0) == 0 ? *live.x11 : *live.wayland;
+    Desktop& desktop = state.range(0) == 0   ? *live.x11
+                       : state.range(0) == 1 ? *live.wayland
+                                             : *live.waylandOneOff;
     GameLocator locator(desktop, Pictures(), [](const std::string&) {});
     Board board;
     LetterReader reader(locator, board, Pictures());
@@ -115,11 +119,14 @@ void BM_LiveReading(benchmark::State& state) {
         }
     }
     for (auto _ : state) benchmark::DoNotOptimize(reader.ReadBoard());
-    state.SetLabel(state.range(0) == 0 ? "X11 (MIT-SHM)" : "Wayland (screencopy)");
+    state.SetLabel(state.range(0) == 0   ? "X11 (MIT-SHM)"
+                   : state.range(0) == 1 ? "Wayland (game area kept copied)"
+                                         : "Wayland (a screencopy per look)");
 }
 BENCHMARK(BM_LiveReading)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
@@ -151,8 +158,10 @@ void BM_FindGame(benchmark::State& state) {
         return;
     }
     // 0: the whole output, where Wayland looks; 1: the top-right quarter of a 1024 x 768
-    // window around the game, where the X11 way looks.
+    // window around the game, where the X11 way looks; 2: the whole output for the greyed
+    // button, which is not there (the search's worst case: every place looked at).
     const auto found = FindImage(output, *newGame);
+    const auto greyed = Pictures().load(pictures::kNewGameGreyed);
     if (!found) {
         state.SkipWithError("the game is not on the output");
         return;

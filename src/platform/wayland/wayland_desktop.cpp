@@ -10,6 +10,7 @@
 
 #include "board/picture_ops.h"
 #include "platform/wayland/wayland_input.h"
+#include "platform/wayland/wayland_live_copy.h"
 #include "platform/wayland/wayland_screencopy.h"
 #include "platform/wayland/wayland_session.h"
 
@@ -34,11 +35,14 @@ struct Placement {
 
 class WaylandDesktop final : public Desktop {
 public:
-    WaylandDesktop(std::unique_ptr<wayland::Session> session, std::vector<CxImage> landmarks)
+    WaylandDesktop(std::unique_ptr<wayland::Session> session, std::vector<CxImage> landmarks,
+                   bool keepGameCopied)
         : session_(std::move(session)),
           copier_(*session_),
+          live_(*session_),
           input_(*session_),
-          landmarks_(std::move(landmarks)) {}
+          landmarks_(std::move(landmarks)),
+          keepGameCopied_(keepGameCopied) {}
 
     std::vector<WindowInfo> windows() override {
         std::vector<WindowInfo> list;
@@ -207,7 +211,8 @@ private:
         if (on.width() <= 0 || on.height() <= 0)
             return true;
         const Box local = on.translated(-output.box.left, -output.box.top);
-        return copier_.copy(output, local, image, on.left - screenBox.left, on.top - screenBox.top);
+        const int x = on.left - screenBox.left, y = on.top - screenBox.top;
+        return live_.copy(output, local, image, x, y) || copier_.copy(output, local, image, x, y);
     }
 
     // Is the landmark still where it was seen? A copy of its box alone says; only when it is
@@ -226,10 +231,26 @@ private:
             return;
         }
         placements_.erase(output);
+        live_.stop();
         if (auto found = searchOutput(*output)) {
             found->window = window;
             placements_[output] = *found;
+            keepCopied(*output, found->centre);
         }
+    }
+
+    // The game's area, as far as it lies on the output, is copied as it changes from now on,
+    // so that a look at it needs no wait for a frame.
+    void keepCopied(const Output& output, Point centre) {
+        if (!keepGameCopied_)
+            return;
+        Box area = GameAreaAround(centre);
+        area.left = std::max(area.left, output.box.left);
+        area.top = std::max(area.top, output.box.top);
+        area.right = std::min(area.right, output.box.right);
+        area.bottom = std::min(area.bottom, output.box.bottom);
+        if (area.width() > 0 && area.height() > 0)
+            live_.watch(output, area.translated(-output.box.left, -output.box.top));
     }
 
     bool stillThere(const Output& output, const Placement& p) {
@@ -264,8 +285,10 @@ private:
 
     std::unique_ptr<wayland::Session> session_;
     wayland::ScreenCopier copier_;
+    wayland::LiveCopy live_;
     wayland::VirtualInput input_;
     std::vector<CxImage> landmarks_;
+    bool keepGameCopied_;
     std::map<const Output*, Placement> placements_;
 };
 
@@ -286,7 +309,8 @@ std::unique_ptr<Desktop> OpenWaylandDesktop(const WaylandDesktopOptions& options
         return nullptr;
     if (whyNot != nullptr)
         whyNot->clear();
-    return std::make_unique<WaylandDesktop>(std::move(session), options.landmarks);
+    return std::make_unique<WaylandDesktop>(std::move(session), options.landmarks,
+                                            options.keepGameCopied);
 }
 
 }  // namespace lexoran

@@ -29,6 +29,10 @@ namespace lexoran {
 struct WaylandDesktopOptions {
     std::string displayName;         // empty: $WAYLAND_DISPLAY
     std::vector<CxImage> landmarks;  // pictures that mark the game's place, searched in order
+    // false: every look at the screen is a copy of its own, which waits for the compositor's
+    // next frame, instead of the game's area kept copied as it changes (kept as a baseline
+    // to measure against)
+    bool keepGameCopied = true;
 };
 
 // Null, with the reason in `whyNot`, when there is no compositor to talk to or it lacks one

@@ -18,18 +18,11 @@ Frame& Of(void* data) {
     return *static_cast<Frame*>(data);
 }
 
-// The formats we read: 32-bit pixels in memory as B, G, R, x (the little-endian XRGB and
-// ARGB that every compositor offers over shared memory) or R, G, B, x (XBGR, ABGR).
-bool Readable(std::uint32_t format) {
-    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 ||
-           format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
-}
-
 void OnBuffer(void* data, zwlr_screencopy_frame_v1*, std::uint32_t format, std::uint32_t width,
               std::uint32_t height, std::uint32_t stride) {
     Frame& f = Of(data);
     // The first readable offer wins; later ones of other formats are skipped.
-    if (f.offered || !Readable(format))
+    if (f.offered || !ReadableFormat(format))
         return;
     f = {format, width, height, stride, true, f.offersDone, false, false, f.yInverted, f.version};
 }
@@ -52,6 +45,34 @@ const zwlr_screencopy_frame_v1_listener kFrameListener = {OnBuffer, OnFlags,  On
                                                           OnDamage, OnDmabuf, OnBufferDone};
 
 }  // namespace
+
+void CopyPixels(const std::uint8_t* memory, std::uint32_t stride, std::uint32_t format,
+                bool yInverted, Box box, int rows, CxImage& target, int x, int y) {
+    // A box of a scaled output is read pixel for pixel from its top-left, as much of it as
+    // the target holds.
+    const int width = std::min(box.width(), target.width() - x);
+    const int height = std::min(box.height(), target.height() - y);
+    const bool bgr = format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888;
+    for (int row = 0; row < height; ++row) {
+        const int from = yInverted ? rows - 1 - (box.top + row) : box.top + row;
+        const std::uint8_t* src = memory + std::size_t(from) * stride + 4 * std::size_t(box.left);
+        std::uint8_t* dst = target.topRow(y + row) + 3 * x;
+        if (bgr) {
+            for (int col = 0; col < width; ++col, src += 4, dst += 3) std::memcpy(dst, src, 3);
+        } else {
+            for (int col = 0; col < width; ++col, src += 4, dst += 3) {
+                dst[0] = src[2];
+                dst[1] = src[1];
+                dst[2] = src[0];
+            }
+        }
+    }
+}
+
+bool ReadableFormat(std::uint32_t format) {
+    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 ||
+           format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+}
 
 ScreenCopier::~ScreenCopier() {
     releaseMemory();
@@ -133,25 +154,8 @@ bool ScreenCopier::copy(const Output& output, Box box, CxImage& target, int x, i
     if (!ok)
         return false;
 
-    // The frame comes at the output's scale; a box of a scaled output is read pixel for pixel
-    // from its top-left, as much of it as the target holds.
-    const int width = std::min<int>(int(f.width), target.width() - x);
-    const int height = std::min<int>(int(f.height), target.height() - y);
-    const bool bgr = f.format == WL_SHM_FORMAT_XRGB8888 || f.format == WL_SHM_FORMAT_ARGB8888;
-    for (int row = 0; row < height; ++row) {
-        const int from = f.yInverted ? int(f.height) - 1 - row : row;
-        const std::uint8_t* src = memory_ + std::size_t(from) * f.stride;
-        std::uint8_t* dst = target.topRow(y + row) + 3 * x;
-        if (bgr) {
-            for (int col = 0; col < width; ++col, src += 4, dst += 3) std::memcpy(dst, src, 3);
-        } else {
-            for (int col = 0; col < width; ++col, src += 4, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-            }
-        }
-    }
+    CopyPixels(memory_, f.stride, f.format, f.yInverted, {0, 0, int(f.width), int(f.height)},
+               int(f.height), target, x, y);
     return true;
 }
 

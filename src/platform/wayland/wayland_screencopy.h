@@ -12,6 +12,15 @@ struct wl_buffer;
 
 namespace lexoran::wayland {
 
+// The formats we read: 32-bit pixels in memory as B, G, R, x (the little-endian XRGB and ARGB
+// that every compositor offers over shared memory) or R, G, B, x (XBGR, ABGR).
+bool ReadableFormat(std::uint32_t format);
+
+// Copies `box` of a copied frame (`rows` rows of `stride` bytes in `memory`, bottom-up when
+// yInverted) into `target` at (x, y), 32-bit pixels to 24-bit ones.
+void CopyPixels(const std::uint8_t* memory, std::uint32_t stride, std::uint32_t format,
+                bool yInverted, Box box, int rows, CxImage& target, int x, int y);
+
 // Copies boxes of an output into shared memory and from there into 24-bit pictures. One
 // memory file, kept between copies and grown when a bigger box comes, backs every buffer.
 class ScreenCopier {

@@ -1,9 +1,11 @@
 #include "platform/wayland/wayland_session.h"
 
+#include <poll.h>
 #include <wayland-client.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -181,6 +183,38 @@ bool Session::dispatchOne() {
     if (lost_)
         return false;
     lost_ = wl_display_dispatch(display_) < 0;
+    return !lost_;
+}
+
+bool Session::dispatchFor(const std::function<bool()>& done, int timeoutMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!lost_ && !done()) {
+        // Events already read come first; then one wait on the socket, bounded by the limit.
+        while (wl_display_prepare_read(display_) != 0) {
+            if (wl_display_dispatch_pending(display_) < 0) {
+                lost_ = true;
+                return false;
+            }
+            if (done())
+                return true;
+        }
+        wl_display_flush(display_);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd socket{wl_display_get_fd(display_), POLLIN, 0};
+        const int ready = left > 0 ? poll(&socket, 1, int(left)) : 0;
+        if (ready <= 0) {
+            wl_display_cancel_read(display_);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            return false;
+        }
+        if (wl_display_read_events(display_) < 0 || wl_display_dispatch_pending(display_) < 0) {
+            lost_ = true;
+            return false;
+        }
+    }
     return !lost_;
 }
 

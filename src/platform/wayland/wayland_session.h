@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,8 @@ public:
         }
         return true;
     }
+    // The same with a limit: false when `timeoutMs` passed first or the connection failed.
+    bool dispatchFor(const std::function<bool()>& done, int timeoutMs);
     bool lost() const { return lost_; }
 
     wl_display* display() const { return display_; }
