@@ -167,15 +167,17 @@ void BM_FindGame(benchmark::State& state) {
         return;
     }
     const CxImage area =
-        state.range(0) == 0
+        state.range(0) != 1
             ? output
             : output.copyBox({found->x - 256, found->y - 192, found->x + 256, found->y + 192});
-    for (auto _ : state) benchmark::DoNotOptimize(FindImage(area, *newGame));
+    const CxImage& picture = state.range(0) == 2 ? *greyed : *newGame;
+    for (auto _ : state) benchmark::DoNotOptimize(FindImage(area, picture));
     state.SetLabel(std::to_string(area.width()) + " x " + std::to_string(area.height()));
 }
 BENCHMARK(BM_FindGame)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly();
