@@ -13,7 +13,7 @@
 #include <string>
 
 #include "../tests/e2e/harness.h"
-#include "board/board.h"
+#include "base/board.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
 #include "board/picture_ids.h"
@@ -82,6 +82,7 @@ struct Sessions {
         WaylandDesktopOptions options;
         for (int id : {pictures::kNewGame, pictures::kNewGameGreyed})
             options.landmarks.push_back(*Pictures().load(id));
+        options.findPicture = FindImage;
         wayland = OpenWaylandDesktop(options, &why);
         options.keepGameCopied = false;
         waylandOneOff = OpenWaylandDesktop(options, &why);

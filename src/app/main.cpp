@@ -8,6 +8,9 @@
 #include "app/main_window.h"
 #include "app/no_desktop.h"
 #include "app/quit_signals.h"
+#include "board/game_locator.h"
+#include "board/picture_ids.h"
+#include "board/picture_ops.h"
 #include "platform/choice/desktop_choice.h"
 #include "platform/desktop.h"
 #include "ui/pictures.h"
@@ -50,7 +53,13 @@ public:
         // window still works; only the game can't be seen, and the status says why.
         std::string noDesktop;
         DesktopChoice choice;
-        choice.landmarks = LandmarkPictures(ui::ResourcePictures());
+        const ui::ResourcePictures carried;
+        for (int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+            if (auto picture = carried.load(id); picture && picture->isValid())
+                choice.landmarks.push_back(std::move(*picture));
+        }
+        choice.findPicture = FindImage;
+        choice.isBrowserClass = IsBrowserClass;
         environment.desktop = OpenDesktop(choice, &noDesktop);
         if (!environment.desktop)
             environment.desktop = std::make_unique<NoDesktop>(noDesktop);

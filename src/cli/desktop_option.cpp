@@ -1,5 +1,8 @@
 #include "cli/desktop_option.h"
 
+#include "board/game_locator.h"
+#include "board/picture_ids.h"
+#include "board/picture_ops.h"
 #include "platform/choice/desktop_choice.h"
 
 namespace lexoran::cli {
@@ -34,7 +37,12 @@ bool TakeBackendOption(std::vector<std::string>& args, std::string& error) {
 std::unique_ptr<Desktop> OpenRunDesktop(const PictureSource& pictures, std::string* whyNot) {
     DesktopChoice choice;
     choice.backend = BackendOption();
-    choice.landmarks = LandmarkPictures(pictures);
+    for (int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+        if (auto picture = pictures.load(id); picture && picture->isValid())
+            choice.landmarks.push_back(std::move(*picture));
+    }
+    choice.findPicture = FindImage;
+    choice.isBrowserClass = IsBrowserClass;
     return OpenDesktop(choice, whyNot);
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "board/picture_ids.h"
+#include "board/picture_ops.h"
 #include "e2e/game_fixture.h"
 #include "platform/wayland/wayland_desktop.h"
 
@@ -59,6 +60,7 @@ protected:
             GTEST_SKIP() << "no Wayland session: run this test under tests/wlsession";
         WaylandDesktopOptions options;
         options.landmarks = Landmarks();
+        options.findPicture = FindImage;
         ASSERT_EQ(options.landmarks.size(), 2u);
         std::string whyNot;
         desktop_ = OpenWaylandDesktop(options, &whyNot);

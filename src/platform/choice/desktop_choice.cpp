@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/game_locator.h"
-#include "board/picture_ids.h"
 #ifdef LEXORAN_HAVE_WAYLAND
 #include "platform/wayland/wayland_desktop.h"
 #endif
@@ -33,8 +31,10 @@ bool Set(const char* variable) {
 class ChoosingDesktop final : public Desktop {
 public:
     ChoosingDesktop(std::unique_ptr<Desktop> x11, std::string x11Why,
-                    std::unique_ptr<Desktop> wayland, std::string waylandWhy)
-        : x11_(std::move(x11)),
+                    std::unique_ptr<Desktop> wayland, std::string waylandWhy,
+                    std::function<bool(std::string_view)> isBrowserClass)
+        : isBrowserClass_(std::move(isBrowserClass)),
+          x11_(std::move(x11)),
           wayland_(std::move(wayland)),
           x11Why_(std::move(x11Why)),
           waylandWhy_(std::move(waylandWhy)),
@@ -124,7 +124,7 @@ public:
 private:
     bool anyXBrowser() const {
         for (const WindowInfo& w : x11_->windows()) {
-            if (IsBrowserClass(w.windowClass))
+            if (isBrowserClass_ && isBrowserClass_(w.windowClass))
                 return true;
         }
         return false;
@@ -139,6 +139,7 @@ private:
         return w;
     }
 
+    std::function<bool(std::string_view)> isBrowserClass_;
     std::unique_ptr<Desktop> x11_, wayland_;
     std::string x11Why_, waylandWhy_;
     Desktop* current_;
@@ -154,15 +155,6 @@ std::optional<DesktopBackend> ParseDesktopBackend(std::string_view name) {
     if (name == "auto")
         return DesktopBackend::Automatic;
     return std::nullopt;
-}
-
-std::vector<CxImage> LandmarkPictures(const PictureSource& pictures) {
-    std::vector<CxImage> list;
-    for (int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
-        if (auto picture = pictures.load(id); picture && picture->isValid())
-            list.push_back(std::move(*picture));
-    }
-    return list;
 }
 
 std::unique_ptr<Desktop> OpenDesktop(const DesktopChoice& choice, std::string* whyNot) {
@@ -184,6 +176,7 @@ std::unique_ptr<Desktop> OpenDesktop(const DesktopChoice& choice, std::string* w
     if (tryWayland) {
         WaylandDesktopOptions options;
         options.landmarks = choice.landmarks;
+        options.findPicture = choice.findPicture;
         if (!(wayland = OpenWaylandDesktop(options, &waylandWhy)))
             waylandWhy = "Wayland: " + waylandWhy;
     }
@@ -208,7 +201,7 @@ std::unique_ptr<Desktop> OpenDesktop(const DesktopChoice& choice, std::string* w
     if (wayland)
         waylandWhy.clear();
     return std::make_unique<ChoosingDesktop>(std::move(x11), std::move(x11Why), std::move(wayland),
-                                             std::move(waylandWhy));
+                                             std::move(waylandWhy), choice.isBrowserClass);
 }
 
 }  // namespace lexoran

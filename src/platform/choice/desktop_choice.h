@@ -1,13 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "board/cximage.h"
-#include "board/picture_source.h"
+#include "base/cximage.h"
 #include "platform/desktop.h"
 
 namespace lexoran {
@@ -21,12 +21,13 @@ std::optional<DesktopBackend> ParseDesktopBackend(std::string_view name);
 struct DesktopChoice {
     DesktopBackend backend = DesktopBackend::Automatic;
     // The pictures that mark the game's place on a Wayland output (the New Game button,
-    // active and greyed); LandmarkPictures() loads them.
+    // active and greyed) and the exact search for them.
     std::vector<CxImage> landmarks;
+    std::function<std::optional<Point>(const CxImage& large, const CxImage& small)> findPicture;
+    // Whether a window class is a browser's: with no browser among the X windows, a Wayland
+    // backend that could not be opened is the likely reason the game is not seen.
+    std::function<bool(std::string_view windowClass)> isBrowserClass;
 };
-
-// The New Game button, active then greyed, as `pictures` has them.
-std::vector<CxImage> LandmarkPictures(const PictureSource& pictures);
 
 // The desktop the game is looked for on. Forced to one backend, only that one is opened.
 // Otherwise every backend that the session offers is opened (X11 when DISPLAY is set, the

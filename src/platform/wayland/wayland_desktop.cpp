@@ -8,7 +8,6 @@
 #include <map>
 #include <thread>
 
-#include "board/picture_ops.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_live_copy.h"
 #include "platform/wayland/wayland_screencopy.h"
@@ -35,14 +34,17 @@ struct Placement {
 
 class WaylandDesktop final : public Desktop {
 public:
-    WaylandDesktop(std::unique_ptr<wayland::Session> session, std::vector<CxImage> landmarks,
-                   bool keepGameCopied)
+    WaylandDesktop(std::unique_ptr<wayland::Session> session, const WaylandDesktopOptions& options)
         : session_(std::move(session)),
           copier_(*session_),
           live_(*session_),
           input_(*session_),
-          landmarks_(std::move(landmarks)),
-          keepGameCopied_(keepGameCopied) {}
+          landmarks_(options.landmarks),
+          find_(options.findPicture),
+          keepGameCopied_(options.keepGameCopied) {
+        if (!find_)
+            landmarks_.clear();  // nothing to search with: the game is never placed
+    }
 
     std::vector<WindowInfo> windows() override {
         std::vector<WindowInfo> list;
@@ -266,7 +268,7 @@ private:
         // The game swaps the active and greyed button in place: either one will do.
         return std::any_of(landmarks_.begin(), landmarks_.end(), [&](const CxImage& l) {
             return l.width() == picture.width() && l.height() == picture.height() &&
-                   FindImage(shot, l).has_value();
+                   find_(shot, l).has_value();
         });
     }
 
@@ -277,7 +279,7 @@ private:
             return std::nullopt;
         }
         for (std::size_t i = 0; i < landmarks_.size(); ++i) {
-            if (const auto centre = FindImage(shot, landmarks_[i]))
+            if (const auto centre = find_(shot, landmarks_[i]))
                 return Placement{{centre->x + output.box.left, centre->y + output.box.top}, i, 0};
         }
         return std::nullopt;
@@ -288,6 +290,7 @@ private:
     wayland::LiveCopy live_;
     wayland::VirtualInput input_;
     std::vector<CxImage> landmarks_;
+    PictureFinder find_;
     bool keepGameCopied_;
     std::map<const Output*, Placement> placements_;
 };
@@ -309,8 +312,7 @@ std::unique_ptr<Desktop> OpenWaylandDesktop(const WaylandDesktopOptions& options
         return nullptr;
     if (whyNot != nullptr)
         whyNot->clear();
-    return std::make_unique<WaylandDesktop>(std::move(session), options.landmarks,
-                                            options.keepGameCopied);
+    return std::make_unique<WaylandDesktop>(std::move(session), options);
 }
 
 }  // namespace lexoran

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "board/cximage.h"
+#include "base/cximage.h"
 #include "platform/desktop.h"
 
 namespace lexoran {
@@ -26,9 +28,14 @@ namespace lexoran {
 // What it cannot know it says plainly: the pointer is where we last put it, a button is held
 // when we pressed it, the buttons are never swapped, and there is no stop key (the protocols
 // have no way to take a key from the whole desktop).
+// Where a picture occurs exactly in a larger one: the centre of its first occurrence.
+using PictureFinder =
+    std::function<std::optional<Point>(const CxImage& large, const CxImage& small)>;
+
 struct WaylandDesktopOptions {
     std::string displayName;         // empty: $WAYLAND_DISPLAY
     std::vector<CxImage> landmarks;  // pictures that mark the game's place, searched in order
+    PictureFinder findPicture;       // the search for them (the board reader's exact one)
     // false: every look at the screen is a copy of its own, which waits for the compositor's
     // next frame, instead of the game's area kept copied as it changes (kept as a baseline
     // to measure against)

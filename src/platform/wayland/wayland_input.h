@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 #include "platform/wayland/wayland_session.h"
 
 struct zwlr_virtual_pointer_v1;

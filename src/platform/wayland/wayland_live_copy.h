@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "board/cximage.h"
-#include "board/geometry.h"
+#include "base/cximage.h"
+#include "base/geometry.h"
 #include "platform/wayland/wayland_session.h"
 
 struct wl_buffer;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/geometry.h"
+#include "base/geometry.h"
 
 struct wl_display;
 struct wl_registry;
