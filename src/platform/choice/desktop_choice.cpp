@@ -115,9 +115,9 @@ public:
         if (!own.empty())
             return own;
         if (!wayland_ && !waylandWhy_.empty() && Set("WAYLAND_DISPLAY") && !anyXBrowser())
-            return "no browser window among the X windows, and the native Wayland ones cannot "
-                   "be seen: " +
-                   waylandWhy_;
+            return "this is a Wayland session, no browser shows among its X windows and the "
+                   "native Wayland ones cannot be seen (" +
+                   waylandWhy_ + "); start the browser under X, e.g. chromium --ozone-platform=x11";
         return {};
     }
 
