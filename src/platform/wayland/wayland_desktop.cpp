@@ -1,13 +1,9 @@
 #include "platform/wayland/wayland_desktop.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <map>
-#include <thread>
 
+#include "platform/system_clock.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_live_copy.h"
 #include "platform/wayland/wayland_screencopy.h"
@@ -22,7 +18,6 @@ using wayland::Toplevel;
 
 // Half the width and height of the frame's top-right quarter.
 constexpr int kQuarterHalf = 500;
-constexpr int kHighPriority = -10;
 
 // Where the game was last seen on one output: the centre of its landmark, in screen
 // coordinates, and which landmark it was.
@@ -145,32 +140,11 @@ public:
     }
     bool buttonsSwapped() override { return false; }
 
-    int raisePriority() override {
-        errno = 0;
-        int previous = getpriority(PRIO_PROCESS, 0);
-        if (errno != 0)
-            previous = 0;
-        if (previous > kHighPriority)
-            setpriority(PRIO_PROCESS, 0, kHighPriority);
-        return previous;
-    }
-    void restorePriority(int previous) override {
-        errno = 0;
-        const int now = getpriority(PRIO_PROCESS, 0);
-        if (errno == 0 && now != previous)
-            setpriority(PRIO_PROCESS, 0, previous);
-    }
-    std::uint32_t tickCount() override {
-        const auto since = std::chrono::steady_clock::now().time_since_epoch();
-        return static_cast<std::uint32_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-    }
-    void sleep(int milliseconds) override {
-        if (milliseconds <= 0)
-            std::this_thread::yield();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-    }
+    // The machine's clock and priority, as every backend has them.
+    int raisePriority() override { return clock_.raisePriority(); }
+    void restorePriority(int previous) override { clock_.restorePriority(previous); }
+    std::uint32_t tickCount() override { return clock_.tickCount(); }
+    void sleep(int milliseconds) override { clock_.sleep(milliseconds); }
 
     std::string unavailableReason() const override {
         return session_->lost() ? "the Wayland compositor closed the connection" : "";
@@ -289,6 +263,7 @@ private:
     wayland::ScreenCopier copier_;
     wayland::LiveCopy live_;
     wayland::VirtualInput input_;
+    SystemClock clock_;
     std::vector<CxImage> landmarks_;
     PictureFinder find_;
     bool keepGameCopied_;
