@@ -8,10 +8,12 @@
 #include "app/main_window.h"
 #include "app/no_desktop.h"
 #include "app/quit_signals.h"
+#include "board/game_locator.h"
+#include "board/picture_ids.h"
+#include "board/picture_ops.h"
+#include "platform/choice/desktop_choice.h"
 #include "platform/desktop.h"
-#ifdef LEXORAN_HAVE_X11
-#include "platform/x11/x11_desktop.h"
-#endif
+#include "ui/pictures.h"
 
 #ifndef LEXORAN_DATA_DIR
 #define LEXORAN_DATA_DIR ""
@@ -47,14 +49,20 @@ public:
         if (!QFileInfo::exists(environment.installedDataDir + QStringLiteral("/dictionary.dat"))) {
             environment.installedDataDir = QStringLiteral(LEXORAN_DATA_DIR);
         }
-        // Without an X display (a Wayland-only session) the window still works; only the game
-        // can't be seen.
-#ifdef LEXORAN_HAVE_X11
+        // Without a desktop to look at (no X display, a compositor without the protocols) the
+        // window still works; only the game can't be seen, and the status says why.
         std::string noDesktop;
-        environment.desktop = OpenX11Desktop(&noDesktop);
+        DesktopChoice choice;
+        const ui::ResourcePictures carried;
+        for (int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+            if (auto picture = carried.load(id); picture && picture->isValid())
+                choice.landmarks.push_back(std::move(*picture));
+        }
+        choice.findPicture = FindImage;
+        choice.isBrowserClass = IsBrowserClass;
+        environment.desktop = OpenDesktop(choice, &noDesktop);
         if (!environment.desktop)
             environment.desktop = std::make_unique<NoDesktop>(noDesktop);
-#endif
 
         CDictionaryDlg window(std::move(environment));
         QObject::connect(&window, &QDialog::finished, &application, &QApplication::quit);

@@ -28,9 +28,10 @@ struct TitleQuery {
 WindowId FindWindowByTitle(Desktop& desktop, const TitleQuery& query);
 
 // Window classes of the browsers that understand Control+0 as "reset the zoom": the Windows
-// class names, and the X11 WM_CLASS names (class and instance) of the browsers we know.
+// class names, the X11 WM_CLASS names (class and instance) and the Wayland app ids of the
+// browsers we know.
 // Each is searched as a case-sensitive part of the window's class.
-inline constexpr std::array<std::string_view, 16> kBrowserClasses{{
+inline constexpr std::array<std::string_view, 17> kBrowserClasses{{
     // Windows
     "IEFrame",
     "Chrome_WidgetWin_1",
@@ -49,6 +50,9 @@ inline constexpr std::array<std::string_view, 16> kBrowserClasses{{
     "brave-browser",
     "Vivaldi-stable",
     "vivaldi-stable",
+    // Wayland app ids are the same names in lower case, save one: an app window of a
+    // Chromium-based browser is "chrome-<page>-<profile>"
+    "chrome-",
 }};
 
 // True when the class contains one of kBrowserClasses.

@@ -7,12 +7,9 @@
 #include "board/game_locator.h"
 #include "board/picture_source.h"
 #include "cli/command.h"
+#include "cli/desktop_option.h"
 #include "cli/messages.h"
 #include "cli/user_pictures.h"
-
-#ifdef LEXORAN_HAVE_X11
-#include "platform/x11/x11_desktop.h"
-#endif
 
 namespace lexoran::cli {
 namespace {
@@ -56,13 +53,13 @@ int RunLocate(const std::vector<std::string>& args) {
 #ifdef LEXORAN_HAVE_X11
     // The first line is the status the window would show, the second says why.
     std::string whyNot;
-    const auto desktop = OpenX11Desktop(&whyNot);
+    const auto runPictures = DefaultRunPictures();
+    const PictureSource& pictures = *runPictures;
+    const auto desktop = OpenRunDesktop(pictures, &whyNot);
     if (!desktop) {
         std::printf("Game Window not found\n%s\n", Printable(whyNot, 1000).c_str());
         return 1;
     }
-    const auto runPictures = DefaultRunPictures();
-    const PictureSource& pictures = *runPictures;
     std::string status;
     GameLocator locator(
         *desktop, pictures, [&status](const std::string& text) { status = text; }, site);

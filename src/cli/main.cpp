@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/desktop_option.h"
 #include "cli/messages.h"
 #include "cli/user_pictures.h"
 #include "base/regular_file.h"
@@ -25,11 +26,15 @@ std::vector<const Command*>& Registry() {
 
 void PrintHelp(std::FILE* out) {
     std::fprintf(out,
-                 "usage: lexoran-cli [--pictures DIR] COMMAND [ARGS...]\n\n"
+                 "usage: lexoran-cli [--pictures DIR] [--backend B] COMMAND [ARGS...]\n\n"
                  "  --pictures DIR  the user's picture folder for this run: a picture NNN.bmp\n"
                  "                  there is used instead of the built-in one (default: the\n"
                  "                  folder lexoran's PicturesFolder setting names, else\n"
-                 "                  ~/.local/share/lexoran/pictures)\n\ncommands:\n");
+                 "                  ~/.local/share/lexoran/pictures)\n"
+                 "  --backend B     the desktop to look at: x11, wayland (a compositor with the\n"
+                 "                  wlroots protocols, such as sway) or auto (the default: the\n"
+                 "                  one whose windows show the game, X windows first)\n\n"
+                 "commands:\n");
     for (const Command* c : Registry()) std::fprintf(out, "%s\n", c->usage);
 }
 
@@ -103,7 +108,7 @@ int main(int argc, char** argv) {
     // --pictures DIR may stand before the command or among its arguments.
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    if (!TakePicturesOption(args, error)) {
+    if (!TakePicturesOption(args, error) || !TakeBackendOption(args, error)) {
         std::fprintf(stderr, "lexoran-cli: %s\n", error.c_str());
         return 2;
     }

@@ -7,13 +7,10 @@
 #include <cstring>
 
 #include "cli/command.h"
+#include "cli/desktop_option.h"
 #include "cli/messages.h"
 #include "cli/screenshot.h"
 #include "platform/fake/fake_desktop.h"
-
-#ifdef LEXORAN_HAVE_X11
-#include "platform/x11/x11_desktop.h"
-#endif
 
 namespace lexoran::cli {
 
@@ -65,11 +62,10 @@ std::unique_ptr<ScreenSource> OpenScreenSource(std::vector<std::string>& args, s
         return source;
     }
 #ifdef LEXORAN_HAVE_X11
-    // The desktop says itself why it can't be opened, once; the error stays empty so that the
-    // command does not say it again.
-    source->desktop = OpenX11Desktop(nullptr);
+    std::string whyNot;
+    source->desktop = OpenRunDesktop(*source->pictures, &whyNot);
     if (!source->desktop) {
-        error.clear();
+        error = whyNot;
         return nullptr;
     }
     return source;

@@ -76,10 +76,13 @@ protected:
 };
 
 TEST_F(LocateReasons, NoDisplaySaysWhichAndWhy) {
+    // Every backend tried, and why each could not be used.
     Output out = Locate({{"DISPLAY", ""}});
     EXPECT_EQ(out.status, 1);
-    EXPECT_EQ(out.lines, (std::vector<std::string>{"Game Window not found",
-                                                   "no X display: DISPLAY is not set"}))
+    EXPECT_EQ(out.lines,
+              (std::vector<std::string>{"Game Window not found",
+                                        "X11 not tried: DISPLAY is not set; Wayland not tried: "
+                                        "WAYLAND_DISPLAY is not set"}))
         << Joined(out);
 
     out = Locate({{"DISPLAY", ":3999"}});
@@ -87,8 +90,8 @@ TEST_F(LocateReasons, NoDisplaySaysWhichAndWhy) {
     ASSERT_EQ(out.lines.size(), 2u) << Joined(out);
     EXPECT_EQ(out.lines[0], "Game Window not found");
     EXPECT_EQ(out.lines[1],
-              "cannot open the X display \":3999\" (DISPLAY): no X server runs there "
-              "(no /tmp/.X11-unix/X3999)");
+              "X11: cannot open the X display \":3999\" (DISPLAY): no X server runs there "
+              "(no /tmp/.X11-unix/X3999); Wayland not tried: WAYLAND_DISPLAY is not set");
 }
 
 TEST_F(LocateReasons, NoBrowserAtAllAndAWaylandSession) {

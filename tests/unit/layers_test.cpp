@@ -36,17 +36,19 @@ const std::vector<Room>& Rooms() {
         // Backends and programs: not the core, each still pointing down only.
         {"platform/x11", {"base", "platform"}, false},
         {"platform/wayland", {"base", "platform"}, false},
+        {"platform/choice", {"base", "platform", "platform/x11", "platform/wayland"}, false},
         {"settings", {"base"}, false},
         {"cli",
-         {"base", "platform", "platform/fake", "platform/x11", "platform/wayland", "words",
-          "board", "play", "ticker_text", "settings"},
+         {"base", "platform", "platform/fake", "platform/x11", "platform/wayland",
+          "platform/choice", "words", "board", "play", "ticker_text", "settings"},
          false},
         {"ui", {"base", "platform", "words", "board", "play"}, false},
         {"ticker", {"ticker_text", "ui"}, false},
         {"editor", {"base", "words", "ui", "settings"}, false},
         {"app",
-         {"base", "platform", "platform/fake", "platform/x11", "platform/wayland", "words",
-          "board", "play", "ticker_text", "ticker", "ui", "editor", "settings"},
+         {"base", "platform", "platform/fake", "platform/x11", "platform/wayland",
+          "platform/choice", "words", "board", "play", "ticker_text", "ticker", "ui", "editor",
+          "settings"},
          false},
     };
     return rooms;
