@@ -33,6 +33,9 @@ QLabel* Notice(QWidget* parent, const QString& text, QRect where, const QFont& f
 
 CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links_(std::move(links)) {
     setWindowTitle(tr("About Lexoran"));
+    // A fixed box: a title, a close button and the window menu, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
     setMouseTracking(true);
     setFixedSize(DluX(237), DluY(140));
