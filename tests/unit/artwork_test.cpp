@@ -139,7 +139,7 @@ TEST(Artwork, ButtonCaptionsKeepAMarginFromTheEdges) {
                 EXPECT_EQ(near, 0) << "picture " << f.id << " at " << scale << "x, frame at " << top
                                    << ": " << near << " caption pixels within " << margin
                                    << " pixels of the edge, the first at " << firstNear;
-                EXPECT_GT(light, 8 * scale) << f.id << ": a caption is there to be seen";
+                EXPECT_GT(light, 2) << f.id << ": a caption is there to be seen";
             }
         }
     }

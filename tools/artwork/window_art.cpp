@@ -1,9 +1,12 @@
 // Lexoran's own window: backgrounds, picture buttons, the icon and the start-up chime.
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -105,67 +108,44 @@ QImage Button(int width, int height, Look look, QColor base, const Content& cont
     return image;
 }
 
-// Where the ink of `text` falls, in device pixels, when drawn into `box` on a canvas like the
-// painter's, squeezed across to `squeeze` of its width about the box's centre.
-QRect CaptionInk(const QPainter& painter, const QFont& font, QRectF box, qreal squeeze,
-                 const QString& text) {
-    QImage probe(painter.device()->width(), painter.device()->height(),
-                 QImage::Format_ARGB32_Premultiplied);
-    probe.fill(Qt::transparent);
-    QPainter p(&probe);
-    p.setTransform(painter.transform());
-    p.setFont(font);
-    p.setPen(Qt::white);
-    p.translate(box.center());
-    p.scale(squeeze, 1);
-    p.translate(-box.center());
-    p.drawText(box, Qt::AlignCenter, text);
-    p.end();
-    QRect ink;
-    for (int y = 0; y < probe.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-        for (int x = 0; x < probe.width(); ++x) {
-            if (qAlpha(row[x]) != 0)
-                ink |= QRect(x, y, 1, 1);
-        }
+// The outline of a caption of one or more lines, each centred on x = 0, the block's ink
+// centred on (0, 0).
+QPainterPath CaptionOutline(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QPainterPath outline;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const qreal width = metrics.horizontalAdvance(lines[i]);
+        outline.addText(-width / 2, i * metrics.lineSpacing(), font, lines[i]);
     }
-    return ink;
+    const QRectF ink = outline.boundingRect();
+    return outline.translated(-ink.center());
 }
 
 // A caption at the size asked for when it fits inside the button with a margin; too wide, it is
 // drawn narrower (down to three quarters of its width), and then smaller, until it fits. Its ink
-// is centred on the button, whole device pixels only, so strokes stay sharp.
+// is centred on the button. The glyphs are filled as outlines: a squeezed glyph drawn as text
+// can lose its edges in the glyph cache.
 Content Caption(const QString& text, int pixels) {
     return [text, pixels](QPainter& painter, QRectF box, QColor colour) {
-        constexpr qreal kMargin = 2.5;  // in the picture's own units, from the body's outline
-        const qreal scale = painter.transform().m11();
-        const QRectF room =
-            painter.transform().mapRect(box.adjusted(kMargin, kMargin, -kMargin, -kMargin));
+        constexpr qreal kMargin = 2.5;  // from the body's outline, in the picture's own units
+        const QRectF room = box.adjusted(kMargin, kMargin, -kMargin, -kMargin);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setBold(true);
+        QPainterPath outline;
         qreal squeeze = 1;
-        QRect ink;
         for (int size = pixels; size >= 4; --size) {
             font.setPixelSize(size);
-            for (squeeze = 1; squeeze >= 0.74; squeeze -= 0.05) {
-                ink = CaptionInk(painter, font, box, squeeze, text);
-                if (ink.width() <= room.width() && ink.height() <= room.height())
-                    break;
-            }
-            if (ink.width() <= room.width() && ink.height() <= room.height())
+            outline = CaptionOutline(text, font);
+            const QRectF ink = outline.boundingRect();
+            squeeze = std::min<qreal>(1, room.width() / ink.width());
+            if (squeeze >= 0.75 && ink.height() <= room.height())
                 break;
         }
-        // Device pixels to move the ink by so that it sits in the middle of the room.
-        const QPointF shift(std::round(room.center().x() - (ink.left() + ink.right() + 1) / 2.0),
-                            std::round(room.center().y() - (ink.top() + ink.bottom() + 1) / 2.0));
         painter.save();
-        painter.translate(shift / scale);
-        painter.translate(box.center());
+        painter.translate(room.center());
         painter.scale(squeeze, 1);
-        painter.translate(-box.center());
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(box, Qt::AlignCenter, text);
+        painter.fillPath(outline, colour);
         painter.restore();
     };
 }
