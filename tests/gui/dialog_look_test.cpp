@@ -2,6 +2,8 @@
 // over a group's frame or title, every push button's caption stays off its border, the fields of
 // one dialog line up, and no dialog offers a maximise button it cannot honour.
 
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QGroupBox>
@@ -14,7 +16,9 @@
 
 #include "app/options_dialog.h"
 #include "app/settings.h"
+#include "editor/word_list_model.h"
 #include "editor/edit_dictionary.h"
+#include "gui/main_window_fixture.h"
 #include "options_editor_support.h"
 #include "ui/about_dialog.h"
 
@@ -153,7 +157,7 @@ protected:
 TEST_P(DialogLookTest, DictionaryEditor) {
     editor::CEditDictionary dialog(folder.path("words.dat"), nullptr);
     dialog.show();
-    ASSERT_TRUE(WaitUntil([&] { return !dialog.loading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return dialog.listModel()->shown(); }));
     ExpectClean(dialog, Name("editor"));
     // The three fields in one column, their buttons in another.
     using namespace editor;
@@ -200,6 +204,16 @@ TEST_P(DialogLookTest, About) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, DialogLookTest, ::testing::Values(1.0, 1.5));
+
+TEST(MainWindowLook, OffersMinimiseAndCloseButNoMaximise) {
+    test::MainWindowFixture f;
+    app::CDictionaryDlg& w = f.start();
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+}
 
 }  // namespace
 }  // namespace lexoran
