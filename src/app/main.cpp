@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <optional>
 
 #include "app/main_window.h"
 #include "app/no_desktop.h"
 #include "app/quit_signals.h"
+#include "app/window_place.h"
 #include "board/game_locator.h"
 #include "board/picture_ids.h"
 #include "board/picture_ops.h"
@@ -25,9 +27,16 @@ namespace lexoran::app {
 class CDictionaryApp {
 public:
     int Run(int argc, char** argv) {
+        // The toolkit would read a position given on the command line in its own units, which
+        // a scaled screen makes larger than the screen's pixels the user counted in.
+        const std::optional<QString> geometry = TakeGeometryOption(argc, argv);
         QApplication application(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Lexoran"));
         QApplication::setOrganizationName(QStringLiteral("Venmora"));
+        // The task bar and the launcher know the program by its desktop entry and this icon; the
+        // title bar may be too narrow for the window's whole title.
+        QApplication::setDesktopFileName(QStringLiteral("lexoran"));
+        QApplication::setWindowIcon(ui::ProgramIcon());
         // Hidden in the tray the window is not visible, yet the program goes on.
         QApplication::setQuitOnLastWindowClosed(false);
 
@@ -76,6 +85,12 @@ public:
         // does, once the work in hand is done.
         const QuitSignals quitSignals([&window](int) { window.close(); });
         window.Start();
+        // A task bar that shows the icon's name rather than the title has the whole name.
+        window.setWindowIconText(QStringLiteral("Lexoran"));
+        if (geometry) {
+            if (const std::optional<GivenPlace> place = ParseGivenPlace(*geometry))
+                MoveToScreenPixels(window, *place);
+        }
         window.show();
         return application.exec();
     }

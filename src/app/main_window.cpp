@@ -90,8 +90,10 @@ void SetPictures(ui::PictureButton* button, const std::array<int, 3>& ids) {
 CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
     : CTrayDialog(parent, std::move(environment.tray)), env_(std::move(environment)),
       timers_(this) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // Only the buttons named: a window of fixed size has nothing to maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Lexoran 2.5 - Pogo Version"));
     setWindowIcon(ui::ProgramIcon());
     if (!env_.settingsStore) env_.settingsStore = std::make_unique<SettingsStore>();

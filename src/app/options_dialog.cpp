@@ -1,9 +1,11 @@
 #include "app/options_dialog.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,8 +15,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include "editor/dialog_grid.h"
 #include "board/picture_source.h"
+#include "editor/dialog_grid.h"
 #include "editor/edit_dictionary.h"
 #include "ui/picture_button.h"
 #include "ui/plain_tip.h"
@@ -23,33 +25,12 @@
 namespace lexoran::app {
 namespace {
 
-// Puts a control at its place in dialog units inside its parent group box (or the dialog). A
-// caption that needs more room than its place gets it, so no text is cut off.
-template <class W>
-W* Place(W* widget, const QRect& inDialog, QWidget* dialog) {
-    QWidget* parent = widget->parentWidget();
-    QRect place = parent == dialog ? inDialog : inDialog.translated(-parent->pos());
-    const QSize wanted = widget->sizeHint();
-    if (qobject_cast<QCheckBox*>(widget) != nullptr || qobject_cast<QLabel*>(widget) != nullptr) {
-        place.setWidth(std::max(place.width(), wanted.width()));
-        if (wanted.height() > place.height()) {
-            // Grow about the middle, so the row stays where it was.
-            place.adjust(0, -(wanted.height() - place.height()) / 2, 0, 0);
-            place.setHeight(wanted.height());
-        }
-    }
-    widget->setGeometry(place);
-    return widget;
-}
-
-ui::PictureButton* MakePictureButton(QWidget* group, int bitmap, QPoint inDialog,
-                                     const QString& tip) {
+ui::PictureButton* MakePictureButton(QWidget* group, int bitmap, const QString& tip) {
     auto* button = new ui::PictureButton(group);
     button->setPictureStrip(ui::Picture(bitmap, group->devicePixelRatioF()));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
-    button->move(inDialog - group->pos());
-    button->resize(button->sizeHint());
+    button->setFixedSize(button->sizeHint());
     return button;
 }
 
@@ -80,68 +61,92 @@ CProgramOptions::CProgramOptions(Settings& settings, SettingsStore& store, Defau
 CProgramOptions::~CProgramOptions() = default;
 
 void CProgramOptions::buildControls() {
+    // One grid that grows with the font: each group lays out its own controls inside its frame,
+    // the path fields share their left edge and the browse buttons their column on the right.
     const editor::DialogGrid grid(font());
-    setFixedSize(grid.size(212, 213));
-    const auto group = [&](const QString& title, QRect where) {
-        auto* box = new QGroupBox(title, this);
-        box->setGeometry(where);
-        return box;
-    };
-    const auto check = [&](QWidget* box, const QString& text, QRect where, const QString& tip) {
-        auto* c = Place(new QCheckBox(text, box), where, this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+    const auto check = [&](QWidget* box, const QString& text, const QString& tip) {
+        auto* c = new QCheckBox(text, box);
         c->setToolTip(tip);
         return c;
     };
 
-    QGroupBox* game = group(tr("Game"), grid.rect(7, 7, 83, 48));
-    onTop_ = check(game, tr("Always on &top"), grid.rect(13, 16, 66, 10),
-                   tr("Keep the Lexoran window above all other windows"));
-    hint_ = check(game, tr("Always &hint"), grid.rect(13, 27, 66, 10),
+    auto* topRow = new QHBoxLayout;
+    auto* game = new QGroupBox(tr("Game"), this);
+    auto* gameColumn = new QVBoxLayout(game);
+    onTop_ =
+        check(game, tr("Always on &top"), tr("Keep the Lexoran window above all other windows"));
+    hint_ = check(game, tr("Always &hint"),
                   tr("Select the first word after every solve and keep watching the board"));
-    minimizeTray_ = check(game, tr("&Minimize to tray"), grid.rect(13, 38, 71, 8),
+    minimizeTray_ = check(game, tr("&Minimize to tray"),
                           tr("Minimising hides the window in the notification area"));
+    for (QWidget* w : {onTop_, hint_, minimizeTray_}) gameColumn->addWidget(w);
+    gameColumn->addStretch(1);
+    topRow->addWidget(game);
 
-    QGroupBox* autoPlay = group(tr("Auto Play"), grid.rect(93, 7, 106, 48));
-    playAgain_ = check(autoPlay, tr("Always play &again"), grid.rect(99, 16, 79, 10),
+    auto* autoPlay = new QGroupBox(tr("Auto Play"), this);
+    auto* autoGrid = new QGridLayout(autoPlay);
+    playAgain_ = check(autoPlay, tr("Always play &again"),
                        tr("Auto play starts the next game when one ends"));
-    auto* playTimeLabel =
-        Place(new QLabel(tr("Play T&ime"), autoPlay), grid.rect(100, 30, 33, 10), this);
+    auto* playTimeLabel = new QLabel(tr("Play T&ime"), autoPlay);
     playTime_ = new QComboBox(autoPlay);
     playTime_->addItems({tr("1 hour"), tr("2 hour"), tr("4 hour"), tr("8 hour"), tr("16 hour"),
                          tr("24 hour"), tr("Never Stop")});
     playTime_->setToolTip(tr("Auto play stops after this time"));
-    {
-        // The template's height is the open list's; the closed box is as tall as it needs.
-        QRect where = grid.rect(139, 28, 57, 12).translated(-autoPlay->pos());
-        where.setHeight(std::max(where.height(), playTime_->sizeHint().height()));
-        where.moveTop(
-            std::min(where.top(), playTimeLabel->geometry().center().y() - where.height() / 2));
-        playTime_->setGeometry(where);
-    }
     playTimeLabel->setBuddy(playTime_);
-    newGameStuck_ = check(autoPlay, tr("&New game if stuck"), grid.rect(101, 42, 79, 10),
+    newGameStuck_ = check(autoPlay, tr("&New game if stuck"),
                           tr("Start a new game when auto play finds the game stuck"));
+    autoGrid->addWidget(playAgain_, 0, 0, 1, 2);
+    autoGrid->addWidget(playTimeLabel, 1, 0);
+    autoGrid->addWidget(playTime_, 1, 1);
+    autoGrid->addWidget(newGameStuck_, 2, 0, 1, 2);
+    autoGrid->setColumnStretch(1, 1);
+    topRow->addWidget(autoPlay, 1);
+    outer->addLayout(topRow);
 
-    QGroupBox* sound = group(tr("Sound"), grid.rect(7, 57, 198, 37));
-    playStartup_ = check(sound, tr("Play sound on &startup"), grid.rect(18, 65, 88, 10),
+    // A group of a path field and its buttons, below an optional check box; the last button of
+    // each group sits in the same column at the right.
+    const auto pathGroup = [&](const QString& title, QLineEdit*& field,
+                               std::initializer_list<std::pair<int, QString>> buttons,
+                               QCheckBox* above = nullptr) {
+        auto* box = new QGroupBox(title, this);
+        auto* rows = new QGridLayout(box);
+        const int fieldRow = above != nullptr ? 1 : 0;
+        if (above != nullptr)
+            rows->addWidget(above, 0, 0, 1, -1);
+        field = new QLineEdit(box);
+        field->setMinimumWidth(grid.x(130));
+        rows->addWidget(field, fieldRow, 0);
+        std::vector<ui::PictureButton*> made;
+        int column = 1;
+        for (const auto& [bitmap, tip] : buttons) {
+            made.push_back(MakePictureButton(box, bitmap, tip));
+            rows->addWidget(made.back(), fieldRow, column++, Qt::AlignVCenter);
+        }
+        rows->setColumnStretch(0, 1);
+        outer->addWidget(box);
+        return made;
+    };
+
+    playStartup_ = check(this, tr("Play sound on &startup"),
                          tr("Play the sound file below when Lexoran starts"));
-    soundPath_ = Place(new QLineEdit(sound), grid.rect(17, 78, 138, 12), this);
+    const std::vector<ui::PictureButton*> soundButtons =
+        pathGroup(tr("Sound"), soundPath_,
+                  {{197, tr("Play this sound")}, {194, tr("Choose a sound file")}}, playStartup_);
     soundPath_->setToolTip(tr("The sound file"));
     soundPath_->setAccessibleName(tr("Sound file"));
-    playSound_ =
-        MakePictureButton(sound, 197, grid.rect(162, 78, 0, 0).topLeft(), tr("Play this sound"));
-    chooseSound_ = MakePictureButton(sound, 194, grid.rect(182, 78, 0, 0).topLeft(),
-                                     tr("Choose a sound file"));
+    playSound_ = soundButtons[0];
+    chooseSound_ = soundButtons[1];
 
-    QGroupBox* dictionary = group(tr("Di&ctionary"), grid.rect(10, 97, 192, 28));
-    dictPath_ = Place(new QLineEdit(dictionary), grid.rect(16, 108, 158, 12), this);
+    const auto dictionary =
+        pathGroup(tr("Di&ctionary"), dictPath_, {{194, tr("Choose a word list file")}});
     dictPath_->setToolTip(tr("The word list file"));
     dictPath_->setAccessibleName(tr("Word list file"));
-    chooseDict_ = MakePictureButton(dictionary, 194, grid.rect(182, 108, 0, 0).topLeft(),
-                                    tr("Choose a word list file"));
+    chooseDict_ = dictionary[0];
 
-    QGroupBox* pictures = group(tr("Game Pict&ures"), grid.rect(10, 128, 192, 28));
-    picturesFolder_ = Place(new QLineEdit(pictures), grid.rect(16, 139, 158, 12), this);
+    const auto pictures = pathGroup(tr("Game Pict&ures"), picturesFolder_,
+                                    {{194, tr("Browse for a picture folder")}});
     picturesFolder_->setToolTip(
         tr("A folder of your own game pictures (168.bmp, the letter strips ...), made with\n"
            "lexoran-cli grab and learn-letters. A picture there is used instead of the\n"
@@ -149,14 +154,15 @@ void CProgramOptions::buildControls() {
             .arg(QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))));
     picturesFolder_->setAccessibleName(tr("Picture folder"));
     ui::ShowToolTipPlain(picturesFolder_);  // its tip names a folder from the environment
-    picturesFolder_->setPlaceholderText(tr("default: %1").arg(QFile::decodeName(
-        QByteArray::fromStdString(DefaultUserPicturesFolder()))));
-    choosePictures_ = MakePictureButton(pictures, 194, grid.rect(182, 139, 0, 0).topLeft(),
-                                        tr("Browse for a picture folder"));
+    picturesFolder_->setPlaceholderText(
+        tr("default: %1")
+            .arg(QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))));
+    choosePictures_ = pictures[0];
 
-    QGroupBox* speed = group(tr("Play S&peed"), grid.rect(10, 159, 192, 28));
-    auto* fast = Place(new QLabel(tr("fast"), speed), grid.rect(17, 168, 14, 8), this);
-    speed_ = Place(new QSlider(Qt::Horizontal, speed), grid.rect(33, 168, 140, 14), this);
+    auto* speed = new QGroupBox(tr("Play S&peed"), this);
+    auto* speedRow = new QHBoxLayout(speed);
+    auto* fast = new QLabel(tr("fast"), speed);
+    speed_ = new QSlider(Qt::Horizontal, speed);
     speed_->setRange(1, 10);
     speed_->setSingleStep(1);
     speed_->setPageStep(1);
@@ -164,36 +170,31 @@ void CProgramOptions::buildControls() {
     speed_->setTickInterval(1);
     speed_->setToolTip(tr("Play speed, from fast (1) to slow (10)"));
     speed_->setAccessibleName(tr("Play speed"));
-    {
-        // Ticks above and below need the slider's own height; it grows about its middle.
-        QRect r = speed_->geometry();
-        const int wanted = speed_->sizeHint().height();
-        if (wanted > r.height())
-            r.adjust(0, -(wanted - r.height()) / 2, 0,
-                     wanted - r.height() - (wanted - r.height()) / 2);
-        speed_->setGeometry(r);
-    }
-    auto* slow = Place(new QLabel(tr("slow"), speed), grid.rect(173, 168, 14, 8), this);
-    // The end labels sit level with the slider's groove.
-    for (QLabel* label : {fast, slow}) {
-        QRect r = label->geometry();
-        r.moveCenter(QPoint(r.center().x(), speed_->geometry().center().y()));
-        label->setGeometry(r);
-    }
-    slow->move(std::max(slow->x(), speed_->geometry().right() + 4), slow->y());
+    auto* slow = new QLabel(tr("slow"), speed);
+    speedRow->addWidget(fast);
+    speedRow->addWidget(speed_, 1);
+    speedRow->addWidget(slow);
+    outer->addWidget(speed);
 
-    ok_ = Place(new QPushButton(tr("OK"), this), grid.rect(17, 190, 56, 15), this);
-    cancel_ = Place(new QPushButton(tr("Cancel"), this), grid.rect(77, 190, 56, 15), this);
-    default_ = Place(new QPushButton(tr("&Default"), this), grid.rect(137, 190, 56, 15), this);
+    auto* commands = new QHBoxLayout;
+    ok_ = new QPushButton(tr("OK"), this);
+    cancel_ = new QPushButton(tr("Cancel"), this);
+    default_ = new QPushButton(tr("&Default"), this);
+    commands->addStretch(1);
+    for (QPushButton* b : {ok_, cancel_, default_}) {
+        b->setMinimumWidth(grid.x(56));
+        commands->addWidget(b);
+    }
+    commands->addStretch(1);
+    outer->addLayout(commands);
     ok_->setDefault(true);
     default_->setToolTip(tr("Put the default settings back in the dialog"));
 
     // The order a user reads the dialog in.
-    QWidget* order[] = {onTop_,     hint_,         minimizeTray_, playAgain_,
-                        playTime_,  newGameStuck_, playStartup_,  soundPath_,
-                        playSound_, chooseSound_,  dictPath_,     chooseDict_,
-                        picturesFolder_, choosePictures_, speed_, ok_,
-                        cancel_,    default_};
+    QWidget* order[] = {onTop_,        hint_,        minimizeTray_,   playAgain_,      playTime_,
+                        newGameStuck_, playStartup_, soundPath_,      playSound_,      chooseSound_,
+                        dictPath_,     chooseDict_,  picturesFolder_, choosePictures_, speed_,
+                        ok_,           cancel_,      default_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
@@ -289,7 +290,8 @@ QString CProgramOptions::lastPlayed() const {
 void CProgramOptions::ChooseSoundFile() {
     if (!chooseFile_)
         return;
-    const QString chosen = chooseFile_(this, tr("wav files (*.wav)"), QStringLiteral("wav"));
+    const QString chosen = chooseFile_(this, tr("wav files (*.wav)"), QStringLiteral("wav"),
+                                       editor::FolderOfPath(soundPath_->text()));
     if (!chosen.isEmpty())
         soundPath_->setText(chosen);
 }
@@ -297,7 +299,8 @@ void CProgramOptions::ChooseSoundFile() {
 void CProgramOptions::ChooseDictionaryFile() {
     if (!chooseFile_)
         return;
-    const QString chosen = chooseFile_(this, tr("dat files (*.dat)"), QStringLiteral("dat"));
+    const QString chosen = chooseFile_(this, tr("dat files (*.dat)"), QStringLiteral("dat"),
+                                       editor::FolderOfPath(dictPath_->text()));
     if (!chosen.isEmpty())
         dictPath_->setText(chosen);
 }
@@ -305,10 +308,10 @@ void CProgramOptions::ChooseDictionaryFile() {
 void CProgramOptions::ChoosePicturesFolder() {
     if (!chooseFolder_)
         return;
-    const QString shown = picturesFolder_->text().isEmpty()
-                              ? QFile::decodeName(QByteArray::fromStdString(
-                                    DefaultUserPicturesFolder()))
-                              : picturesFolder_->text();
+    const QString shown =
+        picturesFolder_->text().isEmpty()
+            ? QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))
+            : picturesFolder_->text();
     const QString chosen = chooseFolder_(this, shown);
     if (!chosen.isEmpty())
         picturesFolder_->setText(chosen);

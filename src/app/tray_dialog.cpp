@@ -56,6 +56,14 @@ CTrayDialog::~CTrayDialog() {
     if (trayIconShown_) area_->remove();
 }
 
+void CTrayDialog::setVisible(bool visible) {
+    // A dialog centres itself at every show until it counts as placed; once it has been on the
+    // screen its place is the one it had there.
+    if (!visible && isVisible())
+        setAttribute(Qt::WA_Moved, true);
+    QDialog::setVisible(visible);
+}
+
 bool CTrayDialog::ShowTrayIcon() {
     if (trayIconShown_) return false;
     if (area_->add(record_)) trayIconShown_ = true;

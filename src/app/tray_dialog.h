@@ -54,6 +54,10 @@ public:
     virtual void OnTrayLButtonDown(int, int) {}
     virtual void OnTrayLButtonDblClk(int, int) { OnTrayRestore(); }
 
+    // A dialog shown again comes back where it was, not centred anew: hidden in the tray it
+    // may sit beside the very window it reads, and the user put it there.
+    void setVisible(bool visible) override;
+
 private:
     std::unique_ptr<TrayArea> area_;
     TrayArea::Record record_;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include "editor/dialog_grid.h"
 #include "editor/status_band.h"
@@ -23,21 +25,13 @@
 namespace lexoran::editor {
 namespace {
 
-// Puts a control at a place given in the dialog's units, inside `parent` (the dialog or one of
-// its group boxes, whose own place is subtracted).
-template <class W>
-W* Place(W* widget, const QRect& inDialog, QWidget* dialog) {
-    QWidget* parent = widget->parentWidget();
-    widget->setGeometry(parent == dialog ? inDialog : inDialog.translated(-parent->pos()));
-    return widget;
-}
-
-// A picture button at the top left of its place, at its picture's size.
+// A picture button at its picture's size.
 ui::PictureButton* MakePictureButton(QWidget* parent, int bitmap, const QString& tip) {
     auto* button = new ui::PictureButton(parent);
     button->setPictureStrip(ui::Picture(bitmap, parent->devicePixelRatioF()));
     button->setToolTip(tip);
     button->setAccessibleName(tip);
+    button->setFixedSize(button->sizeHint());
     return button;
 }
 
@@ -104,52 +98,61 @@ CEditDictionary::~CEditDictionary() {
 }
 
 void CEditDictionary::buildControls() {
+    // Laid out on one grid that grows with the font: the three task groups stacked on the left
+    // with their fields and buttons in one column each, the list beside them, the command buttons
+    // on the right. The dialog units only give the proportions.
     const DialogGrid grid(font());
-    // The word list is wider than the layout was drawn with (73 units instead of 49), and
-    // everything right of it moves over: at 49 units most words longer than eight letters were
-    // cut off in the fonts we have.
-    constexpr int kWiden = 24;
-    setFixedSize(grid.size(207 + kWiden, 154));
+    auto* outer = new QVBoxLayout(this);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 
+    auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(tr("Dictionary &File in use:"), this);
-    Place(fileLabel, grid.rect(8, 7, 80, 11), this);
     chooseButton_ = MakePictureButton(this, 169, tr("Choose another word list file"));
-    chooseButton_->move(grid.x(92), grid.y(8));
-    chooseButton_->resize(chooseButton_->sizeHint());
     fileLabel->setBuddy(chooseButton_);
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(chooseButton_);
+    fileRow->addStretch(1);
+    outer->addLayout(fileRow);
+
     pathLabel_ = new QLabel(this);
     pathLabel_->setTextFormat(Qt::PlainText);
     pathLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pathLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Place(pathLabel_, grid.rect(7, 19, 186 + kWiden, 18), this);
+    // Two lines of the path, as wide as the dialog's other rows make it (the path is broken
+    // to that width once the layout has placed it).
+    pathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    pathLabel_->setFixedHeight(2 * pathLabel_->fontMetrics().lineSpacing() + 2);
+    outer->addWidget(pathLabel_);
 
+    auto* work = new QHBoxLayout;
+    auto* tasksColumn = new QVBoxLayout;
     // One group per task: a field and its picture button.
     struct Task {
         QString title;
-        int groupY, fieldX, fieldY, buttonX, buttonY;
         int bitmap;
         QString tip;
         QLineEdit** field;
         ui::PictureButton** button;
     };
     const Task tasks[] = {
-        {tr("S&earch"), 39, 6, 48, 87, 48, 195, tr("Search for this word"), &searchField_,
-         &searchButton_},
-        {tr("&Add a new word"), 73, 8, 83, 89, 83, 165, tr("Add this word to the list"), &addField_,
-         &addButton_},
-        {tr("Re&move a word"), 106, 7, 115, 88, 115, 192, tr("Remove this word from the list"),
-         &removeField_, &removeButton_},
+        {tr("S&earch"), 195, tr("Search for this word"), &searchField_, &searchButton_},
+        {tr("&Add a new word"), 165, tr("Add this word to the list"), &addField_, &addButton_},
+        {tr("Re&move a word"), 192, tr("Remove this word from the list"), &removeField_,
+         &removeButton_},
     };
     for (const Task& task : tasks) {
         auto* group = new QGroupBox(task.title, this);
-        Place(group, grid.rect(4, task.groupY, 106, 28), this);
-        *task.field =
-            Place(new QLineEdit(group), grid.rect(task.fieldX, task.fieldY, 76, 14), this);
+        auto* row = new QHBoxLayout(group);
+        *task.field = new QLineEdit(group);
         (*task.field)->setToolTip(task.tip);
+        (*task.field)->setMinimumWidth(grid.x(70));
         *task.button = MakePictureButton(group, task.bitmap, task.tip);
-        (*task.button)->move(grid.rect(task.buttonX, task.buttonY, 0, 0).topLeft() - group->pos());
-        (*task.button)->resize((*task.button)->sizeHint());
+        row->addWidget(*task.field, 1);
+        row->addWidget(*task.button, 0, Qt::AlignVCenter);
+        tasksColumn->addWidget(group);
     }
+    tasksColumn->addStretch(1);
+    work->addLayout(tasksColumn);
 
     model_ = new WordListModel(store_, this);
     list_ = new QListView(this);
@@ -162,21 +165,27 @@ void CEditDictionary::buildControls() {
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setTextElideMode(Qt::ElideRight);
     list_->setAccessibleName(tr("Words"));
-    Place(list_, grid.rect(116, 42, 49 + kWiden, 73), this);
+    // Wide enough for the words of a long list: at less, most words longer than eight letters
+    // were cut off in the fonts we have.
+    list_->setFixedWidth(grid.x(73));
+    work->addWidget(list_, 1);
 
+    auto* commands = new QVBoxLayout;
     save_ = new QPushButton(tr("&Save"), this);
-    Place(save_, grid.rect(168 + kWiden, 42, 32, 14), this);
     abort_ = new QPushButton(tr("A&bort"), this);
-    Place(abort_, grid.rect(168 + kWiden, 61, 32, 14), this);
     done_ = new QPushButton(tr("&Done"), this);
-    Place(done_, grid.rect(168 + kWiden, 81, 32, 14), this);
+    for (QPushButton* button : {save_, abort_, done_}) commands->addWidget(button);
+    commands->addStretch(1);
     done_->setDefault(true);
     save_->setToolTip(tr("Write the list to the file"));
     abort_->setToolTip(tr("Close without saving"));
     done_->setToolTip(tr("Save if changed, use this file and close"));
+    work->addLayout(commands);
+    outer->addLayout(work, 1);
 
     band_ = new StatusBand(this);
-    Place(band_, grid.rect(4, 138, 196 + kWiden, 15), this);
+    band_->setFixedHeight(band_->fontMetrics().height() + 10);
+    outer->addWidget(band_);
 
     setTabOrder(chooseButton_, searchField_);
     setTabOrder(searchField_, searchButton_);
@@ -200,6 +209,8 @@ void CEditDictionary::buildControls() {
     connect(removeField_, &QLineEdit::textChanged, this, &CEditDictionary::prefixSearch);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CEditDictionary::onListSelection);
+    // Everything in place now, so that the path is broken to the width it will be shown at.
+    outer->activate();
 }
 
 QWidget* CEditDictionary::control(int id) const {
@@ -356,7 +367,12 @@ void CEditDictionary::Add() {
         SetEditorStatus(tr("THE WORD <%1> ALREADY EXISTS").arg(text));
         return;
     }
-    const int row = model_->insertWord(word);
+    int row = -1;
+    {
+        // Rows moving under the selection are no pick of the user's: the remove field stays.
+        const QScopedValueRollback<bool> quiet(selecting_, true);
+        row = model_->insertWord(word);
+    }
     selectQuietly(row);
     SetEditorStatus(tr("THE WORD <%1> ADDED").arg(text));
     setEdited(true);
@@ -370,7 +386,13 @@ void CEditDictionary::Remove() {
     if (row < 0)
         return;
     SetEditorStatus(tr("WORD <%1> REMOVED").arg(text));
-    model_->removeWordAt(row);
+    {
+        // The view moves its selection to the next word; that word is no pick of the user's, so
+        // it neither fills the remove field nor stays marked as if a second press would take it.
+        const QScopedValueRollback<bool> quiet(selecting_, true);
+        model_->removeWordAt(row);
+        list_->selectionModel()->clearSelection();
+    }
     setEdited(true);
 }
 
@@ -392,7 +414,8 @@ bool CEditDictionary::Save() {
 void CEditDictionary::ChooseAnotherFile() {
     if (!model_->shown() || !chooseFile_)
         return;
-    const QString chosen = chooseFile_(this, tr("dat files (*.dat)"), QStringLiteral("dat"));
+    const QString chosen = chooseFile_(this, tr("dat files (*.dat)"), QStringLiteral("dat"),
+                                       FolderOfPath(PathText(path_)));
     if (chosen.isEmpty())
         return;
     const std::string path = QFile::encodeName(chosen).toStdString();

@@ -96,7 +96,7 @@ void TickerBand::Scroll() {
 }
 
 void TickerBand::Measure() {
-    fits_ = QFontMetrics(font()).horizontalAdvance(text_) <= width();
+    fits_ = QFontMetrics(font()).horizontalAdvance(text_) <= textRoom().width();
     if (fits_)
         offset_ = 0;
 }
@@ -110,13 +110,19 @@ void TickerBand::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), content_.backgroundColour);
     const QFontMetrics metrics(font());
+    const QRect room = textRoom();
     const QString shown =
-        fits_ ? text_ : TickerFrame(text_, offset_, width(), [&metrics](const QString& s) {
+        fits_ ? text_ : TickerFrame(text_, offset_, room.width(), [&metrics](const QString& s) {
             return metrics.horizontalAdvance(s);
         });
     painter.setPen(content_.textColour);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+    painter.setClipRect(room);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+QRect TickerBand::textRoom() const {
+    return rect().adjusted(kTextMargin, 0, 0, 0);
 }
 
 }  // namespace lexoran

@@ -44,6 +44,8 @@ public:
 
     static constexpr int kScrollMs = 150;
     static constexpr int kRebuildMs = 1000;
+    // Room between the band's left edge and its text, so the text never starts flush on it.
+    static constexpr int kTextMargin = 5;
 
     TickerBand(QWidget* owner, Content content);
 
@@ -63,6 +65,8 @@ private:
     void Rebuild();
     void Scroll();
     void Measure();
+    // The part of the band the text is drawn in.
+    QRect textRoom() const;
 
     Content content_;
     QString text_;

@@ -33,6 +33,9 @@ QLabel* Notice(QWidget* parent, const QString& text, QRect where, const QFont& f
 
 CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links_(std::move(links)) {
     setWindowTitle(tr("About Lexoran"));
+    // A fixed box: a title, a close button and the window menu, nothing to maximise.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
     setMouseTracking(true);
     setFixedSize(DluX(237), DluY(140));
@@ -64,11 +67,11 @@ CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links
     warning_ = Notice(this,
                       tr("Lexoran clicks in your browser for you. Keep the game window in view while "
                          "it plays, and stop it with STOP AUTOPLAY before you work elsewhere."),
-                      DluRect(7, 74, 223, 24), noticeFont_);
+                      DluRect(7, 73, 223, 30), noticeFont_);
     trademark_ = Notice(this,
                         tr("Lexoran is an independent helper and is not made or endorsed by the "
                            "makers of the game.  Names of games and sites belong to their owners."),
-                        DluRect(7, 99, 223, 37), noticeFont_);
+                        DluRect(7, 105, 223, 31), noticeFont_);
     // Labels don't take the mouse, so moves over the link areas reach the dialog.
     for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     ok->setFocus();

@@ -4,8 +4,11 @@
 #include "editor/edit_dictionary.h"
 
 #include <sys/stat.h>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -52,7 +55,10 @@ protected:
     std::unique_ptr<CEditDictionary> Open(const std::string& path) {
         auto editor = std::make_unique<CEditDictionary>(
             path, [this](const std::string& p) { storedPaths.push_back(p); },
-            [this](QWidget*, const QString&, const QString&) { return chooserAnswer; });
+            [this](QWidget*, const QString&, const QString&, const QString& folder) {
+                chooserFolders.push_back(folder);
+                return chooserAnswer;
+            });
         editor->show();
         EXPECT_TRUE(WaitUntil([&] { return editor->listModel()->shown(); }));
         return editor;
@@ -73,6 +79,7 @@ protected:
     std::string listPath = folder.path("words.dat");
     Words storedPaths;  // what Done handed on as the word list setting
     QString chooserAnswer;
+    std::vector<QString> chooserFolders;  // where each file choice opened
 };
 
 TEST_F(EditorTest, LoadsTheFileSortedAndShowsItsLettersReady) {
@@ -197,6 +204,80 @@ TEST_F(EditorTest, PickingAWordFillsTheRemoveFieldAndRemoveDeletesThatWord) {
     EXPECT_EQ(Items(editor->words()), Words(kSorted.begin() + 2, kSorted.end()));
 }
 
+// The remove field follows only the user's own picks in the list. The selection moves when a
+// word goes in above it or when the selected word goes; neither is a pick, so the field keeps
+// what the user named and a second press never takes a word the user did not name.
+TEST_F(EditorTest, RemoveFieldKeepsWhatTheUserNamedThroughAddsAndRemoves) {
+    enum Kind { kType, kPress, kClickRow };
+    struct Step {
+        Kind kind;
+        int id;            // the field typed into, the button pressed, or the row clicked
+        const char* text;  // what is typed
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        QString removeField;
+        int count;
+        int selected;
+    };
+    const int n = int(kSorted.size());
+    const Case cases[] = {
+        {"search a word, then add one above it",
+         {{kType, kEditorSearchField, "banana"},
+          {kPress, kEditorSearchButton, nullptr},
+          {kType, kEditorAddField, "Abcdefx"},
+          {kPress, kEditorAddButton, nullptr}},
+         "",
+         n + 1,
+         0},
+        {"remove a typed word",
+         {{kType, kEditorRemoveField, "banana"}, {kPress, kEditorRemoveButton, nullptr}},
+         "banana",
+         n - 1,
+         -1},
+        {"remove a typed word twice",
+         {{kType, kEditorRemoveField, "banana"},
+          {kPress, kEditorRemoveButton, nullptr},
+          {kPress, kEditorRemoveButton, nullptr}},
+         "banana",
+         n - 1,
+         -1},
+        {"pick a word, remove it twice",
+         {{kClickRow, 2, nullptr},
+          {kPress, kEditorRemoveButton, nullptr},
+          {kPress, kEditorRemoveButton, nullptr}},
+         "apricot",
+         n - 1,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto editor = Open(listPath);
+        QListView* view = editor->listView();
+        for (const Step& step : c.steps) {
+            switch (step.kind) {
+                case kType:
+                    Field(*editor, step.id)->setText(QString::fromLatin1(step.text));
+                    break;
+                case kPress:
+                    Press(*editor, step.id);
+                    break;
+                case kClickRow: {
+                    const QModelIndex row = editor->listModel()->index(step.id);
+                    view->scrollTo(row);
+                    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                                      view->visualRect(row).center());
+                    break;
+                }
+            }
+        }
+        EXPECT_EQ(Field(*editor, kEditorRemoveField)->text(), c.removeField);
+        EXPECT_EQ(editor->words().Count(), c.count);
+        EXPECT_EQ(editor->selectedRow(), c.selected);
+    }
+}
+
 TEST_F(EditorTest, SaveWritesTheListOneWordPerLine) {
     auto editor = Open(listPath);
     Field(*editor, kEditorAddField)->setText("fig");
@@ -274,6 +355,9 @@ TEST_F(EditorTest, ChoosingAnotherFileLoadsItAndDropsEditsButTheSameFileKeepsThe
 
     chooserAnswer.clear();  // cancelled
     Press(*editor, kEditorChooseFile);
+    // The chooser opens in the folder of the list in use.
+    ASSERT_EQ(chooserFolders.size(), 1u);
+    EXPECT_EQ(chooserFolders[0], QFileInfo(QString::fromStdString(listPath)).absolutePath());
     chooserAnswer = QString::fromStdString(listPath);  // the file in use
     Press(*editor, kEditorChooseFile);
     EXPECT_EQ(editor->statusText(), "THE WORD <kiwi> ADDED");
@@ -290,6 +374,47 @@ TEST_F(EditorTest, ChoosingAnotherFileLoadsItAndDropsEditsButTheSameFileKeepsThe
 
     Press(*editor, kEditorDone);
     EXPECT_EQ(storedPaths, Words{other});
+}
+
+// The real file dialog: it opens in the folder it is given, takes a typed name as typed when
+// such a file exists (word lists often have no extension), and adds the extension only to a
+// name that names no file without it.
+TEST(ChooseFileWithDialogTest, OpensInTheFolderAndTakesTypedNamesAsTypedWhenTheyExist) {
+    App();
+    Folder folder;
+    WriteBytes(folder.path("american-english-insane"), "zebra\r\n");
+    WriteBytes(folder.path("words.dat"), "zebra\r\n");
+    const QString where = QFileInfo(folder.qpath("words.dat")).absolutePath();
+    struct Case {
+        const char* typed;
+        const char* chosen;
+    };
+    for (const Case c :
+         {Case{"american-english-insane", "american-english-insane"}, Case{"words", "words.dat"}}) {
+        SCOPED_TRACE(c.typed);
+        QString openedIn;
+        gui_test::WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+            openedIn = dialog->directory().absolutePath();
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->clear();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            // A name the dialog refuses brings up its warning, modal in turn: that is a failure,
+            // and both go away so that the test goes on.
+            QTimer::singleShot(3000, dialog, [dialog] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "refused: " << box->text().toStdString();
+                    box->done(QMessageBox::Ok);
+                    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+                }
+            });
+            QTest::keyClick(name, Qt::Key_Return);  // as the user confirms
+        });
+        const QString chosen = ChooseFileWithDialog(nullptr, QStringLiteral("dat files (*.dat)"),
+                                                    QStringLiteral("dat"), where);
+        EXPECT_EQ(openedIn, where);
+        EXPECT_EQ(chosen, folder.qpath(c.chosen));
+    }
 }
 
 TEST_F(EditorTest, AChosenPathThatIsNoPlainFileGivesAnEmptyListAndSaysSo) {

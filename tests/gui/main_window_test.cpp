@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSoundEffect>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -260,6 +261,36 @@ TEST(MainWindowTray, HidingGoesIntoTheTrayOnceAndComesBack) {
     // "Show.." with no icon only shows the window.
     w.action(app::kTrayShow)->trigger();
     EXPECT_EQ(f.tray->removes, 1);
+}
+
+// Back from the tray the window is where it was, not centred: it may sit beside the game.
+TEST(MainWindowTray, ComesBackFromTheTrayWhereItWas) {
+    MainWindowFixture f;
+    CDictionaryDlg& w = f.start();
+    f.waitForLoad();
+    w.show();
+    // The user drags it aside: a move the window manager makes, not one of the program's.
+    w.windowHandle()->setFramePosition(QPoint(500, 30));
+    ASSERT_TRUE(WaitFor([&] { return w.pos() == QPoint(500, 30); }));
+    const QPoint placed = w.pos();
+    for (const bool byMenu : {false, true}) {
+        SCOPED_TRACE(byMenu ? "Show.. from the tray menu" : "double-click on the icon");
+        w.action(app::kMinimizeToTray)->trigger();
+        ASSERT_FALSE(w.isVisible());
+        if (byMenu) {
+            w.action(app::kTrayShow)->trigger();
+        } else {
+            w.OnTrayLButtonDblClk(0, 0);
+        }
+        ASSERT_TRUE(w.isVisible());
+        EXPECT_EQ(w.pos(), placed);
+    }
+    // Dragged again in between, it comes back to the new place.
+    w.windowHandle()->setFramePosition(QPoint(20, 200));
+    ASSERT_TRUE(WaitFor([&] { return w.pos() == QPoint(20, 200); }));
+    w.action(app::kMinimizeToTray)->trigger();
+    w.OnTrayLButtonDblClk(0, 0);
+    EXPECT_EQ(w.pos(), QPoint(20, 200));
 }
 
 TEST(MainWindowTray, ARefusedIconIsTriedAgainAndNoTrayMeansMinimise) {

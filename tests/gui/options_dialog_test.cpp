@@ -5,10 +5,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTest>
 #include <QSlider>
+#include <QTest>
 
 #include "app/main_window.h"
 #include "board/picture_source.h"
@@ -214,12 +215,14 @@ TEST_F(OptionsDialogTest, PlayTimeOutsideTheListShowsNoSelectionAndOkStoresMinus
 TEST_F(OptionsDialogTest, FileButtonsFillTheirFieldsAndCancelledChoicesChangeNothing) {
     Settings settings = initial;
     QString answer;
-    std::vector<QString> filters;
-    CProgramOptions dialog(settings, store, defaults,
-                           [&](QWidget*, const QString& filter, const QString&) {
-                               filters.push_back(filter);
-                               return answer;
-                           });
+    std::vector<QString> filters, folders;
+    CProgramOptions dialog(
+        settings, store, defaults,
+        [&](QWidget*, const QString& filter, const QString&, const QString& folder) {
+            filters.push_back(filter);
+            folders.push_back(folder);
+            return answer;
+        });
     auto* sound = Edit(dialog, kOptionsSoundPath);
     auto* dict = Edit(dialog, kOptionsDictPath);
     const QString soundBefore = sound->text(), dictBefore = dict->text();
@@ -229,6 +232,10 @@ TEST_F(OptionsDialogTest, FileButtonsFillTheirFieldsAndCancelledChoicesChangeNot
     qobject_cast<QAbstractButton*>(dialog.control(kOptionsChooseDict))->click();
     EXPECT_EQ(sound->text(), soundBefore);
     EXPECT_EQ(dict->text(), dictBefore);
+    // Each chooser opens in the folder of the file its field names.
+    ASSERT_EQ(folders.size(), 2u);
+    EXPECT_EQ(folders[0], QFileInfo(folder.qpath("chime.wav")).absolutePath());
+    EXPECT_EQ(folders[1], folders[0]);
 
     answer = "/sounds/new.wav";
     qobject_cast<QAbstractButton*>(dialog.control(kOptionsChooseSound))->click();

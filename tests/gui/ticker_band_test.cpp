@@ -112,8 +112,11 @@ TEST_F(TickerBandTest, LongTextScrollsOneCharacterPerTickShortTextStandsStill) {
     EXPECT_GE(offsets.size(), 4u);
     for (std::size_t i = 1; i < offsets.size(); ++i) EXPECT_EQ(offsets[i], offsets[i - 1] + 1);
 
+    // Scrolling, the text leaves the band's left margin clear.
     const QImage scrolled = band->grab().toImage();
-    EXPECT_EQ(QColor(scrolled.pixel(1, 1)), QColor(255, 0, 0));
+    for (int y = 0; y < scrolled.height(); ++y)
+        for (int x = 0; x < TickerBand::kTextMargin; ++x)
+            ASSERT_EQ(QColor(scrolled.pixel(x, y)), QColor(255, 0, 0)) << x << "," << y;
     if (const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR"); !dir.isEmpty())
         owner_.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath("ticker_band.png"));
 
@@ -129,7 +132,9 @@ TEST_F(TickerBandTest, LongTextScrollsOneCharacterPerTickShortTextStandsStill) {
         for (int x = 0; x < first.width(); ++x)
             if (QColor(first.pixel(x, y)).lightness() > 200)
                 leftmostWhite = std::min(leftmostWhite, x);
-    EXPECT_LT(leftmostWhite, 10);  // the text starts at the left edge
+    // The text starts at the left, a margin in from the band's edge.
+    EXPECT_GE(leftmostWhite, TickerBand::kTextMargin);
+    EXPECT_LT(leftmostWhite, TickerBand::kTextMargin + 5);
 }
 
 TEST_F(TickerBandTest, OffsetStaysInsideTextWhenRebuildShortensIt) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "board/bmp.h"
 #include "base/cximage.h"
+#include "board/bmp.h"
 #include "board/picture_ids.h"
 #include "board/picture_ops.h"
 
@@ -96,6 +96,52 @@ TEST(Artwork, EveryPictureHasItsNumberAndSize) {
         EXPECT_EQ(image->width(), strip.width) << strip.letter;
         EXPECT_EQ(image->height(), ids::kLetterStripHeight) << strip.letter;
         EXPECT_EQ(image->bitsPerPixel(), 24) << strip.letter;
+    }
+}
+
+// Captions as a person sees them: every light caption pixel keeps a margin from the button's
+// edge, on the ordinary pictures and on those drawn at twice the size. The faces, edges and
+// highlights are all darker than the captions (no channel of a caption's core is below 170;
+// every face colour has one), so the light pixels are the caption's.
+TEST(Artwork, ButtonCaptionsKeepAMarginFromTheEdges) {
+    struct Frames {
+        int id;
+        int frameHeight;  // 0: one picture, no strip
+    };
+    const Frames captioned[] = {
+        {3173, 0}, {3174, 0}, {3175, 0}, {3176, 0}, {3177, 0}, {1378, 0}, {188, 0},  {189, 0},
+        {190, 0},  {185, 0},  {186, 0},  {187, 0},  {3179, 0}, {180, 0},  {181, 0},  {172, 0},
+        {173, 0},  {174, 0},  {182, 0},  {183, 0},  {184, 0},  {194, 21}, {169, 13},
+    };
+    for (const int scale : {1, 2}) {
+        const std::string folder = scale == 1 ? kBitmaps : kBitmaps + "2x/";
+        const int margin = 2 * scale;
+        for (const Frames& f : captioned) {
+            const auto image = ReadBmpFile(folder + std::to_string(f.id) + ".bmp");
+            ASSERT_TRUE(image) << f.id << " at " << scale << "x";
+            const int frameHeight = f.frameHeight == 0 ? image->height() : f.frameHeight * scale;
+            for (int top = 0; top + frameHeight <= image->height(); top += frameHeight) {
+                int light = 0, near = 0;
+                std::string firstNear;
+                for (int y = 0; y < frameHeight; ++y) {
+                    for (int x = 0; x < image->width(); ++x) {
+                        const Rgb c = image->colourAt(x, top + y);
+                        if (std::min({c.red, c.green, c.blue}) < 170)
+                            continue;
+                        ++light;
+                        if (x >= margin && x < image->width() - margin && y >= margin &&
+                            y < frameHeight - margin)
+                            continue;
+                        if (near++ == 0)
+                            firstNear = std::to_string(x) + "," + std::to_string(y);
+                    }
+                }
+                EXPECT_EQ(near, 0) << "picture " << f.id << " at " << scale << "x, frame at " << top
+                                   << ": " << near << " caption pixels within " << margin
+                                   << " pixels of the edge, the first at " << firstNear;
+                EXPECT_GT(light, 2) << f.id << ": a caption is there to be seen";
+            }
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 // Lexoran's own window: backgrounds, picture buttons, the icon and the start-up chime.
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -105,14 +108,45 @@ QImage Button(int width, int height, Look look, QColor base, const Content& cont
     return image;
 }
 
+// The outline of a caption of one or more lines, each centred on x = 0, the block's ink
+// centred on (0, 0).
+QPainterPath CaptionOutline(const QString& text, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    QPainterPath outline;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const qreal width = metrics.horizontalAdvance(lines[i]);
+        outline.addText(-width / 2, i * metrics.lineSpacing(), font, lines[i]);
+    }
+    const QRectF ink = outline.boundingRect();
+    return outline.translated(-ink.center());
+}
+
+// A caption at the size asked for when it fits inside the button with a margin; too wide, it is
+// drawn narrower (down to three quarters of its width), and then smaller, until it fits. Its ink
+// is centred on the button. The glyphs are filled as outlines: a squeezed glyph drawn as text
+// can lose its edges in the glyph cache.
 Content Caption(const QString& text, int pixels) {
     return [text, pixels](QPainter& painter, QRectF box, QColor colour) {
+        constexpr qreal kMargin = 2.5;  // from the body's outline, in the picture's own units
+        const QRectF room = box.adjusted(kMargin, kMargin, -kMargin, -kMargin);
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(pixels);
         font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(colour);
-        painter.drawText(box, Qt::AlignCenter, text);
+        QPainterPath outline;
+        qreal squeeze = 1;
+        for (int size = pixels; size >= 4; --size) {
+            font.setPixelSize(size);
+            outline = CaptionOutline(text, font);
+            const QRectF ink = outline.boundingRect();
+            squeeze = std::min<qreal>(1, room.width() / ink.width());
+            if (squeeze >= 0.75 && ink.height() <= room.height())
+                break;
+        }
+        painter.save();
+        painter.translate(room.center());
+        painter.scale(squeeze, 1);
+        painter.fillPath(outline, colour);
+        painter.restore();
     };
 }
 
