@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "app/options_dialog.h"
-#include "app/settings.h"
+#include "settings/settings_store.h"
 #include "editor/word_list_model.h"
 #include "editor/edit_dictionary.h"
 #include "gui/main_window_fixture.h"
@@ -174,10 +174,10 @@ TEST_P(DialogLookTest, DictionaryEditor) {
 }
 
 TEST_P(DialogLookTest, ProgramOptions) {
-    app::Settings settings;
+    Settings settings;
     settings.DictPath = folder.path("words.dat");
-    app::SettingsStore store(folder.qpath("settings.ini"));
-    app::CProgramOptions dialog(settings, store, app::DefaultPaths{});
+    SettingsStore store(folder.qpath("settings.ini"));
+    app::CProgramOptions dialog(settings, store, DefaultPaths{});
     dialog.show();
     QApplication::processEvents();
     ExpectClean(dialog, Name("options"));
