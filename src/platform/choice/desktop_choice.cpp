@@ -192,6 +192,10 @@ std::unique_ptr<Desktop> OpenDesktop(const DesktopChoice& choice, std::string* w
             why += (why.empty() ? "" : "; ") + waylandWhy;
         if (whyNot != nullptr)
             *whyNot = why;
+        // An X11 desktop that failed to open has said why on stderr already; with no display
+        // of either kind nothing has, and a user at a terminal should see it once.
+        if (!tryX11)
+            std::fprintf(stderr, "lexoran: %s\n", why.c_str());
         return nullptr;
     }
     if (whyNot != nullptr)
