@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "app/main_window.h"
@@ -98,6 +99,22 @@ public:
 
 }  // namespace lexoran::app
 
+namespace {
+
+// In a Wayland session that has XWayland, Qt would open the window as a native Wayland one.
+// It runs under XWayland instead: there it can be placed beside the game, X knows when it
+// covers the game (so no click goes through it), and the Pause key grabbed through X also
+// reaches us while this window has the focus. A platform the user chose is left alone.
+void PreferXWayland() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if (wayland && *wayland && x && *x && !std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    PreferXWayland();
     return lexoran::app::CDictionaryApp().Run(argc, argv);
 }

@@ -180,6 +180,14 @@ void CDictionaryDlg::buildWidgets() {
         button->move(place.onPanel);
         buttons_[i] = button;
     }
+    if (desktop_->waylandSession()) {
+        // The key reaches us through X: only while an X window (the browser under XWayland,
+        // or this one) has the focus, not while a native Wayland window has it.
+        button(kAutoPlay)->setToolTip(
+            button(kAutoPlay)->toolTip() +
+            tr(" (in a Wayland session the Pause key works only while the browser or Lexoran "
+               "has the focus)"));
+    }
     connect(button(kToggleView), &QAbstractButton::clicked, this, &CDictionaryDlg::ToggleCompact);
     connect(button(kScanSolve), &QAbstractButton::clicked, this, [this] { cycle_->ScanAndSolve(); });
     connect(button(kShowHint), &QAbstractButton::clicked, this, [this] { cycle_->ShowNextHint(); });

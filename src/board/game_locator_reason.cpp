@@ -39,9 +39,12 @@ std::optional<WindowInfo> AnyMatch(const std::vector<WindowInfo>& windows,
     return std::nullopt;
 }
 
+// Both browsers open as native Wayland windows when they can; each has its own way to be told
+// to run under XWayland instead.
 const char* kWaylandHint =
     "a Wayland session: a browser that runs as a native Wayland window cannot be seen or "
-    "clicked from X; start it under X, e.g. chromium --ozone-platform=x11";
+    "clicked from X; start it under XWayland: chromium --ozone-platform=x11, or "
+    "MOZ_ENABLE_WAYLAND=0 firefox";
 
 std::string Quoted(const std::string& title) {
     std::string shown = title.size() > 60 ? title.substr(0, 57) + "..." : title;

@@ -90,6 +90,13 @@ bool PracticeBrowser::start(const std::string& query, std::string* whyNot, int w
         "--window-position=0,0",
         "--window-size=" + std::to_string(width) + "," + std::to_string(height),
         "--app=file://" + page + "?" + query};
+    // In a Wayland session the browser would open as a native Wayland window, which no X
+    // program can see: it is asked for X (XWayland) unless the test wants it native.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string platform =
+        !ozonePlatform_.empty() ? ozonePlatform_ : (wayland && *wayland ? "x11" : "");
+    if (!platform.empty())
+        args.insert(args.begin() + 1, "--ozone-platform=" + platform);
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);

@@ -31,6 +31,9 @@ public:
     // The display scale the browser draws at (1 unless set before start), as a user's HiDPI
     // setting would make it.
     void setDeviceScale(const std::string& factor) { deviceScale_ = factor; }
+    // The browser's window system ("x11", "wayland"), set before start. Unset, it is X: under
+    // XWayland when the session is a Wayland one.
+    void setOzonePlatform(const std::string& platform) { ozonePlatform_ = platform; }
 
     // Opens bin/practice/index.html?<query> in an app window of the given size.
     bool start(const std::string& query, std::string* whyNot, int width = 1024, int height = 768);
@@ -54,6 +57,7 @@ private:
 
     pid_t pid_ = 0;
     std::string deviceScale_ = "1";
+    std::string ozonePlatform_;
     std::string profileDir_;
     std::thread reader_;
     mutable std::mutex mutex_;

@@ -1,5 +1,6 @@
 // Why the game is not found, as `lexoran-cli locate` says it under Xvfb + openbox: the first
 // line is the status the window would show, unchanged; the second says why.
+#include "e2e/locate_cli.h"
 #include "e2e/page_fixture.h"
 
 #include <X11/Xatom.h>
@@ -15,39 +16,7 @@
 namespace lexoran::e2e {
 namespace {
 
-struct Output {
-    int status = -1;
-    std::vector<std::string> lines;
-};
-
-// Runs `lexoran-cli locate` with the environment changed as given (an empty value unsets the
-// variable) and collects its standard output by lines.
-Output Locate(const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    std::string command = "env";
-    for (const auto& [name, value] : environment)
-        command += value.empty() ? " -u " + name : " " + name + "=" + value;
-    command += " " LEXORAN_BINARY_DIR "/lexoran-cli locate 2>/dev/null";
-    Output out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char line[4096];
-    while (std::fgets(line, sizeof line, pipe) != nullptr) {
-        std::string text(line);
-        if (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        out.lines.push_back(text);
-    }
-    const int status = ::pclose(pipe);
-    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return out;
-}
-
-std::string Joined(const Output& out) {
-    std::string all;
-    for (const std::string& line : out.lines) all += line + "\n";
-    return all;
-}
+using Output = LocateOutput;
 
 class LocateReasons : public PracticePageTest {
 protected:

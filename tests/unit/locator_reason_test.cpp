@@ -85,7 +85,7 @@ TEST_F(ReasonTest, NoGameWindowSaysWhy) {
          {"no browser window is open"}},
         {"a Wayland session, nothing X can see",
          [](FakeDesktop& d) { d.setWaylandSession(true); },
-         {"Wayland", "--ozone-platform=x11"}},
+         {"Wayland", "chromium --ozone-platform=x11", "MOZ_ENABLE_WAYLAND=0 firefox"}},
         {"a browser on another page",
          [](FakeDesktop& d) { d.addWindow("News - Chromium", "Chromium\nchromium", kFrame); },
          {"no browser window shows the game", "in word craft"}},
@@ -94,7 +94,7 @@ TEST_F(ReasonTest, NoGameWindowSaysWhy) {
              d.setWaylandSession(true);
              d.addWindow("News - Chromium", "Chromium\nchromium", kFrame);
          },
-         {"no browser window shows the game", "--ozone-platform=x11"}},
+         {"no browser window shows the game", "--ozone-platform=x11", "MOZ_ENABLE_WAYLAND=0"}},
         {"the game minimised",
          [](FakeDesktop& d) {
              auto& w = d.at(d.addWindow("Table - in word craft", "Chromium\nchromium", kFrame));
