@@ -1,7 +1,9 @@
 // Capture of a 330 x 260 box of a window through the X11 desktop: with MIT-SHM (the normal
 // path) beside the XGetImage fallback, and with the window's frame looked up in one request
-// beside the three requests of a fresh look (x11_literal_desktop.h), in the same run and
-// against the same window.
+// beside the three requests of a fresh look (x11_literal_desktop.h), and read from the screen
+// (the root window) beside read from the window's own pixels (as under XWayland, which draws no
+// root), in the same run and against the same window. Under XWayland (tests/wsession mutter)
+// the screen reads come back black, and Auto reads the window's own pixels.
 //
 // Needs an X display; run it in a private session:
 //     tests/xsession build/release/bin/bench_x11_capture
@@ -50,10 +52,12 @@ Target& SharedTarget() {
     return target;
 }
 
-void Capture(benchmark::State& state, bool sharedMemory, bool frameInOneRequest = true) {
+void Capture(benchmark::State& state, bool sharedMemory, bool frameInOneRequest = true,
+             CaptureFrom from = CaptureFrom::Auto) {
     Target& target = SharedTarget();
     X11DesktopOptions options;
     options.sharedMemory = sharedMemory;
+    options.captureFrom = from;
     std::string why;
     auto desktop =
         frameInOneRequest ? OpenX11Desktop(options, &why) : literal::OpenX11Desktop(options, &why);
@@ -88,6 +92,15 @@ void BM_CaptureGetImage(benchmark::State& state) {
 }
 void BM_CaptureShmFrameInThreeRequests(benchmark::State& state) {
     Capture(state, true, false);
+}
+void BM_CaptureShmScreen(benchmark::State& state) {
+    Capture(state, true, true, CaptureFrom::Screen);
+}
+void BM_CaptureShmWindowPixels(benchmark::State& state) {
+    Capture(state, true, true, CaptureFrom::Window);
+}
+void BM_CaptureGetImageWindowPixels(benchmark::State& state) {
+    Capture(state, false, true, CaptureFrom::Window);
 }
 
 // The pixel conversion alone (32-bit server pixels to the 24-bit bottom-up buffer), no server:
@@ -125,6 +138,18 @@ BENCHMARK(BM_CaptureShmFrameInThreeRequests)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_CaptureGetImage)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_CaptureShmScreen)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_CaptureShmWindowPixels)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_CaptureGetImageWindowPixels)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();

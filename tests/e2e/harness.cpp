@@ -107,6 +107,8 @@ bool PracticeBrowser::start(const std::string& query, std::string* whyNot, int w
     }
     if (pid == 0) {
         setpgid(0, 0);
+        if (!display_.empty())
+            setenv("DISPLAY", display_.c_str(), 1);
         dup2(fds[1], STDERR_FILENO);
         const int null = open("/dev/null", O_WRONLY);
         if (null >= 0)

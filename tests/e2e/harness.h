@@ -34,6 +34,9 @@ public:
     // The browser's window system ("x11", "wayland"), set before start. Unset, it is X: under
     // XWayland when the session is a Wayland one.
     void setOzonePlatform(const std::string& platform) { ozonePlatform_ = platform; }
+    // The X display to open on ($DISPLAY unless set before start), for a process that drives
+    // browsers on two displays at once.
+    void setDisplay(const std::string& display) { display_ = display; }
 
     // Opens bin/practice/index.html?<query> in an app window of the given size.
     bool start(const std::string& query, std::string* whyNot, int width = 1024, int height = 768);
@@ -58,6 +61,7 @@ private:
     pid_t pid_ = 0;
     std::string deviceScale_ = "1";
     std::string ozonePlatform_;
+    std::string display_;
     std::string profileDir_;
     std::thread reader_;
     mutable std::mutex mutex_;

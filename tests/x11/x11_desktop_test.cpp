@@ -6,6 +6,7 @@
 #include "platform/x11/x11_desktop.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 #include <X11/keysym.h>
 #include <sys/resource.h>
 
@@ -132,14 +133,22 @@ TEST_F(X11DesktopTest, ListsTheTopmostFirstAndKnowsTheActiveWindow) {
     }));
 }
 
-class X11CaptureTest : public X11DesktopTest, public ::testing::WithParamInterface<bool> {
+// Each capture test runs with MIT-SHM and with XGetImage, reading the screen as decided per
+// window (here: the screen) and reading the window's own pixels (as under XWayland).
+struct CaptureWay {
+    bool sharedMemory;
+    CaptureFrom from;
+};
+
+class X11CaptureTest : public X11DesktopTest, public ::testing::WithParamInterface<CaptureWay> {
 protected:
     void SetUp() override {
         X11DesktopTest::SetUp();
         if (HasFatalFailure())
             return;
         X11DesktopOptions options;
-        options.sharedMemory = GetParam();
+        options.sharedMemory = GetParam().sharedMemory;
+        options.captureFrom = GetParam().from;
         std::string why;
         desktop_ = OpenX11Desktop(options, &why);
         ASSERT_NE(desktop_, nullptr) << why;
@@ -252,7 +261,7 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
     TestWindow& window = open("frame probe");
     ASSERT_TRUE(settled(window));
     X11DesktopOptions options;
-    options.sharedMemory = GetParam();
+    options.sharedMemory = GetParam().sharedMemory;
     std::string why;
     auto fresh = literal::OpenX11Desktop(options, &why);
     ASSERT_NE(fresh, nullptr) << why;
@@ -298,8 +307,12 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
         const auto cached = desktop_->capture(window.id(), box);
         const auto looked = fresh->capture(window.id(), box);
         ASSERT_TRUE(cached && looked);
-        EXPECT_TRUE(std::equal(cached->bits().begin(), cached->bits().end(), looked->bits().begin(),
-                               looked->bits().end()));
+        // The window's own pixels hold no frame (openbox draws it in a window of its own), so
+        // those captures are held to the client area below instead.
+        if (GetParam().from != CaptureFrom::Window) {
+            EXPECT_TRUE(std::equal(cached->bits().begin(), cached->bits().end(),
+                                   looked->bits().begin(), looked->bits().end()));
+        }
         // What the server shows just after it took a frame away is its own business; the
         // frame's place is what is compared.
         if (std::string(after) != "frame gone")
@@ -333,6 +346,38 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
     XClearWindow(display_, DefaultRootWindow(display_));
 }
 
+// Where the screen shows a window as black (as a rootless XWayland does every window; here a
+// black window of another program lies over it), its first capture reads its own pixels, and
+// so do the next ones. The window is redirected, as XWayland redirects every window, so that
+// the server keeps its pixels where the screen does not show them.
+TEST_P(X11CaptureTest, AWindowTheScreenShowsBlackIsReadFromItsOwnPixels) {
+    TestWindow& window = open("covered probe");
+    auto info = settled(window);
+    ASSERT_TRUE(info);
+    int event = 0, error = 0;
+    ASSERT_TRUE(XCompositeQueryExtension(display_, &event, &error));
+    XCompositeRedirectWindow(display_, window.id(), CompositeRedirectAutomatic);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;  // no window manager moves or frames it
+    attributes.background_pixel = 0;
+    const Window cover = XCreateWindow(
+        display_, DefaultRootWindow(display_), info->client.left, info->client.top,
+        unsigned(info->client.width()), unsigned(info->client.height()), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    const int dx = info->client.left - info->frame.left;
+    const int dy = info->client.top - info->frame.top;
+    const Box client{dx, dy, dx + info->client.width(), dy + info->client.height()};
+    for (int i = 0; i < 2; ++i) {
+        const auto image = desktop_->capture(window.id(), client);
+        ASSERT_TRUE(image);
+        expectCapture(*image, *info, client, /*checkFrame=*/false);
+    }
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
 TEST_P(X11CaptureTest, EmptyBoxGivesNothing) {
     TestWindow& window = open("capture probe");
     ASSERT_TRUE(settled(window));
@@ -340,8 +385,15 @@ TEST_P(X11CaptureTest, EmptyBoxGivesNothing) {
     EXPECT_FALSE(desktop_->capture(window.id(), {10, 10, 5, 40}));
 }
 
-INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, X11CaptureTest, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Shm" : "GetImage"; });
+INSTANTIATE_TEST_SUITE_P(SharedMemoryAndPlain, X11CaptureTest,
+                         ::testing::Values(CaptureWay{true, CaptureFrom::Auto},
+                                           CaptureWay{false, CaptureFrom::Auto},
+                                           CaptureWay{true, CaptureFrom::Window},
+                                           CaptureWay{false, CaptureFrom::Window}),
+                         [](const auto& info) {
+                             return std::string(info.param.sharedMemory ? "Shm" : "GetImage") +
+                                    (info.param.from == CaptureFrom::Window ? "OwnPixels" : "");
+                         });
 
 // Drains our window's events until one of `type` arrives or the time is up.
 std::optional<XEvent> NextEvent(Display* display, Window window, int type) {

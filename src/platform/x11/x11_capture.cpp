@@ -204,19 +204,30 @@ bool ScreenGrabber::ensureSegment(std::size_t bytes) {
 }
 
 bool ScreenGrabber::grab(Box screenBox, CxImage& target, int x, int y) {
-    if (shmOk_) {
-        if (grabShared(screenBox, target, x, y))
-            return true;
-        // A server that cannot share memory with us (remote, other IPC namespace) never will.
-        shmOk_ = false;
-        releaseSegment();
-    }
-    return grabPlain(screenBox, target, x, y);
+    return grab(root_, visual_, depth_, screenBox, target, x, y);
 }
 
-bool ScreenGrabber::grabShared(Box screenBox, CxImage& target, int x, int y) {
-    const unsigned w = screenBox.width(), h = screenBox.height();
-    XImage* image = XShmCreateImage(display_, visual_, depth_, ZPixmap, nullptr, &segment_, w, h);
+bool ScreenGrabber::grab(Drawable drawable, Visual* visual, int depth, Box box, CxImage& target,
+                         int x, int y) {
+    if (shmOk_) {
+        if (grabShared(drawable, visual, depth, box, target, x, y))
+            return true;
+        // A server that cannot share memory with us (remote, other IPC namespace) never will.
+        // One that cannot read the drawable at all (the root of a rootless server) refuses
+        // XGetImage too, and that says nothing about shared memory.
+        if (!grabPlain(drawable, box, target, x, y))
+            return false;
+        shmOk_ = false;
+        releaseSegment();
+        return true;
+    }
+    return grabPlain(drawable, box, target, x, y);
+}
+
+bool ScreenGrabber::grabShared(Drawable drawable, Visual* visual, int depth, Box box,
+                               CxImage& target, int x, int y) {
+    const unsigned w = box.width(), h = box.height();
+    XImage* image = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &segment_, w, h);
     if (image == nullptr)
         return false;
     const std::size_t bytes = std::size_t(image->bytes_per_line) * h;
@@ -224,8 +235,8 @@ bool ScreenGrabber::grabShared(Box screenBox, CxImage& target, int x, int y) {
     if (ok) {
         image->data = segment_.shmaddr;
         ErrorTrap trap(display_);
-        ok = XShmGetImage(display_, root_, image, screenBox.left, screenBox.top, AllPlanes) &&
-             !trap.failed();
+        ok =
+            XShmGetImage(display_, drawable, image, box.left, box.top, AllPlanes) && !trap.failed();
     }
     if (ok)
         CopyXImage(*image, target, x, y);
@@ -234,10 +245,10 @@ bool ScreenGrabber::grabShared(Box screenBox, CxImage& target, int x, int y) {
     return ok;
 }
 
-bool ScreenGrabber::grabPlain(Box screenBox, CxImage& target, int x, int y) {
+bool ScreenGrabber::grabPlain(Drawable drawable, Box box, CxImage& target, int x, int y) {
     ErrorTrap trap(display_);
-    XImage* image = XGetImage(display_, root_, screenBox.left, screenBox.top, screenBox.width(),
-                              screenBox.height(), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, drawable, box.left, box.top, box.width(), box.height(),
+                              AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
     CopyXImage(*image, target, x, y);

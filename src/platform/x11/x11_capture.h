@@ -32,9 +32,9 @@ public:
 std::optional<CxImage> CaptureInFrame(CaptureSource& source, Box frame, Box windowBox,
                                       int screenWidth, int screenHeight);
 
-// Reads boxes of the root window. Uses one MIT-SHM segment, kept between calls and grown when a
-// larger box comes, and falls back to XGetImage for good when shared memory cannot be had (no
-// extension, a remote server, a segment the server cannot attach).
+// Reads boxes of the root window, or of any window. Uses one MIT-SHM segment, kept between calls
+// and grown when a larger box comes, and falls back to XGetImage for good when shared memory
+// cannot be had (no extension, a remote server, a segment the server cannot attach).
 class ScreenGrabber final : public CaptureSource {
 public:
     ScreenGrabber(Display* display, bool sharedMemory);
@@ -43,6 +43,10 @@ public:
     ScreenGrabber& operator=(const ScreenGrabber&) = delete;
 
     bool grab(Box screenBox, CxImage& target, int x, int y) override;
+    // The same for a box of a window of the given visual and depth, in the window's own
+    // coordinates (the box lies on it): its own pixels, as the server keeps them, whether or not
+    // they show on the root.
+    bool grab(Drawable drawable, Visual* visual, int depth, Box box, CxImage& target, int x, int y);
 
     bool usingSharedMemory() const { return shmOk_; }
 
@@ -52,8 +56,9 @@ public:
 private:
     bool ensureSegment(std::size_t bytes);
     void releaseSegment();
-    bool grabShared(Box screenBox, CxImage& target, int x, int y);
-    bool grabPlain(Box screenBox, CxImage& target, int x, int y);
+    bool grabShared(Drawable drawable, Visual* visual, int depth, Box box, CxImage& target, int x,
+                    int y);
+    bool grabPlain(Drawable drawable, Box box, CxImage& target, int x, int y);
 
     Display* display_;
     Window root_;

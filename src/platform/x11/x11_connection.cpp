@@ -19,11 +19,12 @@ Connection::Connection(Display* display)
                            "_NET_FRAME_EXTENTS",
                            "COMPOUND_TEXT",
                            "_NET_WM_DESKTOP",
-                           "_NET_CURRENT_DESKTOP"};
-    Atom atoms[11];
-    XInternAtoms(display_, const_cast<char**>(names), 11, False, atoms);
-    atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5],
-              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10]};
+                           "_NET_CURRENT_DESKTOP",
+                           "_GTK_FRAME_EXTENTS"};
+    Atom atoms[12];
+    XInternAtoms(display_, const_cast<char**>(names), 12, False, atoms);
+    atoms_ = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],  atoms[5],
+              atoms[6], atoms[7], atoms[8], atoms[9], atoms[10], atoms[11]};
     // Without this, a lost connection would end the process from inside Xlib.
     XSetIOErrorExitHandler(display_, &Connection::connectionLost, this);
 }

@@ -10,7 +10,7 @@ namespace lexoran::x11 {
 // The atoms the desktop's parts read, interned once per connection.
 struct Atoms {
     Atom clientList, netWmName, utf8String, netWmState, netWmStateHidden, wmState, netActiveWindow,
-        netFrameExtents, compoundText, netWmDesktop, netCurrentDesktop;
+        netFrameExtents, compoundText, netWmDesktop, netCurrentDesktop, gtkFrameExtents;
 };
 
 // The desktop's own connection to the server, shared by its parts (windows, pixels, input):

@@ -29,14 +29,14 @@ struct X11Parts {
     x11::X11Pixels pixelsPart;
     x11::X11Input inputPart{connection};
     SystemClock clockPart;
-    X11Parts(Display* display, bool sharedMemory)
-        : connection(display), pixelsPart(connection, watch, sharedMemory) {}
+    X11Parts(Display* display, bool sharedMemory, x11::PixelSource pixels)
+        : connection(display), pixelsPart(connection, watch, sharedMemory, pixels) {}
 };
 
 class X11Desktop final : private X11Parts, public AssembledDesktop {
 public:
-    X11Desktop(Display* display, bool sharedMemory)
-        : X11Parts(display, sharedMemory),
+    X11Desktop(Display* display, bool sharedMemory, x11::PixelSource pixels)
+        : X11Parts(display, sharedMemory, pixels),
           AssembledDesktop(windowsPart, pixelsPart, inputPart, clockPart) {}
 
     ~X11Desktop() override {
@@ -100,7 +100,11 @@ std::unique_ptr<Desktop> OpenX11Desktop(const X11DesktopOptions& options, std::s
     }
     if (whyNot != nullptr)
         whyNot->clear();
-    return std::make_unique<X11Desktop>(display, options.sharedMemory);
+    const x11::PixelSource pixels =
+        options.captureFrom == CaptureFrom::Screen   ? x11::PixelSource::Screen
+        : options.captureFrom == CaptureFrom::Window ? x11::PixelSource::Window
+                                                     : x11::PixelSource::Undecided;
+    return std::make_unique<X11Desktop>(display, options.sharedMemory, pixels);
 }
 
 std::unique_ptr<Desktop> OpenX11Desktop(std::string* whyNot, const std::string& displayName) {

@@ -86,15 +86,25 @@ bool Minimised(const Connection& c, Window w) {
 
 void ReadProps(const Connection& connection, Window w, unsigned fields, WindowProps& props) {
     if (fields & WindowProps::Extents) {
-        Property extents;
+        // What the window manager's frame adds, less the shadow a client that draws its own
+        // frame paints inside its window (for a compositor to show, and to let go of clicks).
+        Property extents, shadow;
         const auto e =
             ReadProperty(connection.display(), w, connection.atoms().netFrameExtents, extents)
                 ? extents.longs()
                 : std::vector<unsigned long>();
-        props.hasExtents = e.size() == 4;
-        props.extents = props.hasExtents
-                            ? std::array<int, 4>{int(e[0]), int(e[1]), int(e[2]), int(e[3])}
-                            : std::array<int, 4>{};
+        const auto g =
+            ReadProperty(connection.display(), w, connection.atoms().gtkFrameExtents, shadow)
+                ? shadow.longs()
+                : std::vector<unsigned long>();
+        props.hasExtents = e.size() == 4 || g.size() == 4;
+        props.extents = {};
+        for (int i = 0; i < 4; ++i) {
+            if (e.size() == 4)
+                props.extents[i] += int(e[i]);
+            if (g.size() == 4)
+                props.extents[i] -= int(g[i]);
+        }
     }
     if (fields & WindowProps::State)
         props.minimised = Minimised(connection, w);
@@ -111,7 +121,7 @@ unsigned FieldsOf(const Atoms& atoms, Atom atom) {
         return WindowProps::Class;
     if (atom == atoms.netWmState || atom == atoms.wmState)
         return WindowProps::State;
-    if (atom == atoms.netFrameExtents)
+    if (atom == atoms.netFrameExtents || atom == atoms.gtkFrameExtents)
         return WindowProps::Extents;
     return 0;
 }

@@ -128,6 +128,11 @@ std::optional<WindowInfo> X11Windows::describe(Window w, const WindowProps* kept
     if (kept->hasExtents) {
         const auto& e = kept->extents;  // left, right, top, bottom
         info.frame = {x - e[0], y - e[2], info.client.right + e[1], info.client.bottom + e[3]};
+        // A client's own shadow (negative extents) is outside what one sees of the window.
+        info.client = {std::max(info.client.left, info.frame.left),
+                       std::max(info.client.top, info.frame.top),
+                       std::min(info.client.right, info.frame.right),
+                       std::min(info.client.bottom, info.frame.bottom)};
     }
     info.visible = attributes.map_state == IsViewable;
     info.minimised = kept->minimised;
