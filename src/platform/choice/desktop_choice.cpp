@@ -117,7 +117,9 @@ public:
         if (!wayland_ && !waylandWhy_.empty() && Set("WAYLAND_DISPLAY") && !anyXBrowser())
             return "this is a Wayland session, no browser shows among its X windows and the "
                    "native Wayland ones cannot be seen (" +
-                   waylandWhy_ + "); start the browser under X, e.g. chromium --ozone-platform=x11";
+                   waylandWhy_ +
+                   "); start the browser under XWayland: chromium --ozone-platform=x11, or "
+                   "MOZ_ENABLE_WAYLAND=0 firefox";
         return {};
     }
 
