@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "../tests/e2e/harness.h"
+#include "e2e/harness.h"
 #include "board/picture_source.h"
-#include "lower_case_list.h"
+#include "support/word_lists.h"
 #include "platform/x11/x11_desktop.h"
 #include "play/play_cycle.h"
-#include "quiet_host.h"
+#include "support/quiet_host.h"
 
 namespace lexoran {
 namespace {
@@ -62,8 +62,8 @@ void LiveReading(benchmark::State& state, LivePage& page) {
     }
     FolderPictures pictures{LEXORAN_SOURCE_DIR "/resources/bitmaps"};
     Board board;
-    bench::QuietHost host;
-    PlayCycle cycle(host, *page.desktop, pictures, board, bench::LowerCaseDictionary());
+    test_support::QuietHost host;
+    PlayCycle cycle(host, *page.desktop, pictures, board, test_support::LowerCaseDictionary());
     cycle.ScanAndSolve();  // finds the game area and decodes the strips once
     for (auto _ : state) cycle.ScanAndSolve();
     if (host.found.Count() == 0)

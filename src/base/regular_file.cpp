@@ -112,4 +112,17 @@ bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     return bool(out);
 }
 
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += std::size_t(n);
+    }
+    return true;
+}
+
 }  // namespace lexoran

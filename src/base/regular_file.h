@@ -42,4 +42,8 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::vector<
 // be opened or written.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes all of `bytes` to an open file, going on after a write that was cut short or
+// interrupted by a signal. False on the first error.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes);
+
 }  // namespace lexoran

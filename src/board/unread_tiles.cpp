@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "base/user_folder.h"
 #include "board/png.h"
 
@@ -87,19 +88,6 @@ std::string TemporaryName() {
     char name[40];
     std::snprintf(name, sizeof name, ".tile-%016llx.part", static_cast<unsigned long long>(r));
     return name;
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <optional>
 #include <system_error>
 
+#include "base/regular_file.h"
 #include "board/bmp.h"
 
 #include "cli/command.h"
@@ -82,19 +83,6 @@ int FreshFile(const std::string& folder, int id, std::string& path) {
     if (fd >= 0)
         path = name;
     return fd;
-}
-
-bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += std::size_t(n);
-    }
-    return true;
 }
 
 // A second name for an existing file, so it can be put back; "" when there is no file.
