@@ -13,7 +13,8 @@ bool CDictionaryDlg::playing() const { return cycle_ && cycle_->playing(); }
 
 void CDictionaryDlg::applyPlaySettings() {
     cycle_->setSettings(PlaySettings{settings_.Hint, settings_.PlayAgain, settings_.NewGameStuck,
-                                     settings_.PlaySpeed, settings_.ComboSel});
+                                     settings_.PlaySpeed, settings_.ComboSel, settings_.PlayOnce,
+                                     settings_.KeepBoardRich});
 }
 
 void CDictionaryDlg::ArmTimer(int id, int intervalMs) { timers_.Arm(id, intervalMs); }

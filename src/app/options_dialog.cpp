@@ -176,6 +176,20 @@ void CProgramOptions::buildControls() {
     speedRow->addWidget(slow);
     outer->addWidget(speed);
 
+    auto* choice = new QGroupBox(tr("Auto Play Chooses"), this);
+    auto* choiceRow = new QHBoxLayout(choice);
+    playOnce_ = check(choice, tr("Play each word &once"),
+                      tr("Auto play passes over the words it has already played in this game,\n"
+                         "which the game would refuse, while another word is left"));
+    keepBoardRich_ =
+        check(choice, tr("Keep the board &rich"),
+              tr("Auto play first plays the word whose tiles the fewest other words need:\n"
+                 "the game replaces played tiles, so more words stay on the board.\n"
+                 "Off: the words are played in the list's order"));
+    choiceRow->addWidget(playOnce_);
+    choiceRow->addWidget(keepBoardRich_, 1);
+    outer->addWidget(choice);
+
     auto* commands = new QHBoxLayout;
     ok_ = new QPushButton(tr("OK"), this);
     cancel_ = new QPushButton(tr("Cancel"), this);
@@ -194,7 +208,7 @@ void CProgramOptions::buildControls() {
     QWidget* order[] = {onTop_,        hint_,        minimizeTray_,   playAgain_,      playTime_,
                         newGameStuck_, playStartup_, soundPath_,      playSound_,      chooseSound_,
                         dictPath_,     chooseDict_,  picturesFolder_, choosePictures_, speed_,
-                        ok_,           cancel_,      default_};
+                        playOnce_,     keepBoardRich_, ok_,           cancel_,      default_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
@@ -213,6 +227,8 @@ void CProgramOptions::showSettings(const Settings& shown) {
     hint_->setChecked(shown.Hint);
     playAgain_->setChecked(shown.PlayAgain);
     playStartup_->setChecked(shown.PlayStartup2);
+    playOnce_->setChecked(shown.PlayOnce);
+    keepBoardRich_->setChecked(shown.KeepBoardRich);
     minimizeTray_->setChecked(shown.MinimizeTray);
     soundPath_->setText(PathText(shown.SoundPath));
     dictPath_->setText(PathText(shown.DictPath));
@@ -261,6 +277,10 @@ QWidget* CProgramOptions::control(int id) const {
             return picturesFolder_;
         case kOptionsChoosePictures:
             return choosePictures_;
+        case kOptionsPlayOnce:
+            return playOnce_;
+        case kOptionsKeepBoardRich:
+            return keepBoardRich_;
         default:
             return nullptr;
     }
@@ -331,6 +351,8 @@ void CProgramOptions::accept() {
     settings_.PlayStartup2 = playStartup_->isChecked();
     settings_.MinimizeTray = minimizeTray_->isChecked();
     settings_.NewGameStuck = newGameStuck_->isChecked();
+    settings_.PlayOnce = playOnce_->isChecked();
+    settings_.KeepBoardRich = keepBoardRich_->isChecked();
     settings_.ComboSel = playTime_->currentIndex();
     settings_.PlaySpeed = speed_->value();
     store_.SaveSettings(settings_);

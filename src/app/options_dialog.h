@@ -39,6 +39,8 @@ enum OptionsControl : int {
     kOptionsMinimizeTray = 1263,
     kOptionsPicturesFolder = 1300,
     kOptionsChoosePictures = 1301,
+    kOptionsPlayOnce = 1302,
+    kOptionsKeepBoardRich = 1303,
 };
 
 // Asks the user for a folder; an empty text when they cancel.
@@ -91,6 +93,8 @@ private:
     QComboBox* playTime_ = nullptr;
     QCheckBox* newGameStuck_ = nullptr;
     QCheckBox* playStartup_ = nullptr;
+    QCheckBox* playOnce_ = nullptr;
+    QCheckBox* keepBoardRich_ = nullptr;
     QLineEdit* soundPath_ = nullptr;
     ui::PictureButton* playSound_ = nullptr;
     ui::PictureButton* chooseSound_ = nullptr;

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "base/board.h"
 #include "board/game_locator.h"
@@ -88,6 +90,9 @@ public:
     int wordsLeft() const { return wordsLeft_; }
     int bonusStep() const { return bonusStep_; }
     bool hintBusy() const { return hintBusy_; }
+    // The words auto-play has played since the game began, as far as the cycle can tell a new
+    // game: it forgets them when it presses a button between games or sees no board.
+    const std::set<std::string>& playedThisGame() const { return playedThisGame_; }
 
     GameLocator& locator() { return locator_; }
     LetterReader& reader() { return reader_; }
@@ -120,8 +125,21 @@ private:
     void RescanKeepingSelection(bool firstWhenNone);
     // Solves the board's letters into the found-words list; the number of words.
     int ListWords();
-    // The body of an auto-play step that plays item wordsLeft - 1.
+    // The body of an auto-play step that plays item wordsLeft - 1, or the item the settings
+    // choose instead.
     void PlayNextWord();
+    // Plays list item `item` and remembers its word as played.
+    void PlayItem(int item);
+    // The item a step plays: wordsLeft - 1, else the next unplayed one down the list (then up
+    // from its end), or the richest; -1 when the list is empty.
+    int ChooseItem();
+    // Which items may be played: the unplayed ones, or all when every one has been played.
+    std::vector<bool> PlayableItems();
+    std::vector<std::string> ListedWords();
+    // Speed 1's step: every playable word of the list, one after the other.
+    void PlayWholeList();
+    // A new game, or one we can no longer follow: its played words are forgotten.
+    void ForgetPlayedWords() { playedThisGame_.clear(); }
     // What the step does with an empty list, and how the step goes on after it.
     enum class EmptyListOutcome { CheckStuck, ArmNextStep, Stop };
     EmptyListOutcome HandleEmptyList();
@@ -156,6 +174,8 @@ private:
     int wordsLeft_ = 0;
     int bonusStep_ = 1;
     bool newGamePressed_ = false;  // the last step pressed New Game
+    std::set<std::string> playedThisGame_;
+    std::uint32_t tilesPlayedThisStep_ = 0;  // one bit per tile index
     bool hintBusy_ = false;
     std::uint32_t releaseWaitStart_ = 0;
     std::map<int, int> armedMs_;  // the timers armed, by id, with their intervals

@@ -67,6 +67,12 @@ struct PlaySettings {
     bool newGameStuck = true;  // "New game if stuck"
     int playSpeed = 3;         // 1 fastest .. 10 slowest
     int comboSel = 6;          // play time: 0..5 = 1, 2, 4, 8, 16, 24 hours; 6 = never stop
+    // Auto-play passes over the words it has already played this game (the game refuses them)
+    // while another listed word is left; with only played words listed it plays as without.
+    bool playOnce = true;
+    // Auto-play plays first the word whose tiles the fewest other listed words need, rather
+    // than going down the list: played tiles are replaced, and the others stay playable.
+    bool keepBoardRich = false;
 };
 
 class PlayHost {

@@ -7,7 +7,7 @@
 namespace lexoran {
 namespace {
 
-const std::array<SettingField, 11> kFields = {{
+const std::array<SettingField, 13> kFields = {{
     {"OnTop", &Settings::OnTop, 1},
     {"Hint", &Settings::Hint, 1},
     {"PlayAgain", &Settings::PlayAgain, 1},
@@ -16,6 +16,8 @@ const std::array<SettingField, 11> kFields = {{
     {"MinimizeTray", &Settings::MinimizeTray, 0},
     {"ComboSel", &Settings::ComboSel, 6},  // "Never Stop"
     {"NewGameStuck", &Settings::NewGameStuck, 1},
+    {"PlayOnce", &Settings::PlayOnce, 1},
+    {"KeepBoardRich", &Settings::KeepBoardRich, 0},
     {"DictPath", &Settings::DictPath, 0},
     {"SoundPath", &Settings::SoundPath, 0},
     {"PicturesFolder", &Settings::PicturesFolder, 0},

@@ -22,6 +22,8 @@ struct Settings {
     bool PlayStartup2;       // play the chime at start-up
     std::int32_t PlaySpeed;  // 1 fastest .. 10 slowest
     std::int32_t ComboSel;   // play time: 1, 2, 4, 8, 16, 24 hours, 6 = never stop
+    bool PlayOnce;           // auto-play passes over the words it played this game
+    bool KeepBoardRich;      // auto-play first plays the word whose tiles fewest others need
     std::string DictPath;
     std::string SoundPath;
     // The user's own game pictures (NNN.bmp) over the built-in ones; empty: the default folder

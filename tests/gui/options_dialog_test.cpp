@@ -35,6 +35,8 @@ Settings Unusual(const Folder& folder) {
     s.PlayStartup2 = true;
     s.PlaySpeed = 8;
     s.ComboSel = 2;
+    s.PlayOnce = false;
+    s.KeepBoardRich = true;
     s.DictPath = folder.path("words \xc3\xa9.dat");  // a non-ASCII file name
     s.SoundPath = folder.path("chime.wav");
     s.PicturesFolder = folder.path("pictures \xc3\xa9");
@@ -50,6 +52,8 @@ void ExpectSame(const Settings& a, const Settings& b) {
     EXPECT_EQ(a.PlayStartup2, b.PlayStartup2);
     EXPECT_EQ(a.PlaySpeed, b.PlaySpeed);
     EXPECT_EQ(a.ComboSel, b.ComboSel);
+    EXPECT_EQ(a.PlayOnce, b.PlayOnce);
+    EXPECT_EQ(a.KeepBoardRich, b.KeepBoardRich);
     EXPECT_EQ(a.DictPath, b.DictPath);
     EXPECT_EQ(a.SoundPath, b.SoundPath);
     EXPECT_EQ(a.PicturesFolder, b.PicturesFolder);
@@ -126,6 +130,10 @@ TEST_F(OptionsDialogTest, EachControlReachesItsOwnSettingThroughOk) {
          [](Settings& s) { s.NewGameStuck = true; }},
         {"PlayStartup2", [](auto& d) { Check(d, kOptionsPlayStartup)->click(); },
          [](Settings& s) { s.PlayStartup2 = false; }},
+        {"PlayOnce", [](auto& d) { Check(d, kOptionsPlayOnce)->click(); },
+         [](Settings& s) { s.PlayOnce = true; }},
+        {"KeepBoardRich", [](auto& d) { Check(d, kOptionsKeepBoardRich)->click(); },
+         [](Settings& s) { s.KeepBoardRich = false; }},
         {"PlaySpeed", [](auto& d) { Speed(d)->setValue(1); }, [](Settings& s) { s.PlaySpeed = 1; }},
         {"ComboSel", [](auto& d) { PlayTime(d)->setCurrentIndex(5); },
          [](Settings& s) { s.ComboSel = 5; }},
@@ -154,7 +162,8 @@ TEST_F(OptionsDialogTest, CancelKeepsSettingsAndFileAsTheyWere) {
     Settings settings = initial;
     CProgramOptions dialog(settings, store, defaults);
     for (int id : {kOptionsOnTop, kOptionsHint, kOptionsPlayAgain, kOptionsMinimizeTray,
-                   kOptionsNewGameStuck, kOptionsPlayStartup}) {
+                   kOptionsNewGameStuck, kOptionsPlayStartup, kOptionsPlayOnce,
+                   kOptionsKeepBoardRich}) {
         Check(dialog, id)->click();
     }
     Speed(dialog)->setValue(1);
@@ -173,6 +182,8 @@ TEST_F(OptionsDialogTest, DefaultThenCancelKeepsOnlySpeedAndPlayTime) {
     EXPECT_TRUE(Check(dialog, kOptionsOnTop)->isChecked());
     EXPECT_FALSE(Check(dialog, kOptionsMinimizeTray)->isChecked());
     EXPECT_FALSE(Check(dialog, kOptionsPlayStartup)->isChecked());
+    EXPECT_TRUE(Check(dialog, kOptionsPlayOnce)->isChecked());
+    EXPECT_FALSE(Check(dialog, kOptionsKeepBoardRich)->isChecked());
     EXPECT_EQ(PlayTime(dialog)->currentText(), "Never Stop");
     EXPECT_EQ(Speed(dialog)->value(), 3);
     // ...and two of them are in effect before OK.

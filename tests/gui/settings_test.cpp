@@ -39,6 +39,8 @@ TEST_P(SettingsLoad, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
     EXPECT_EQ(loaded.PlaySpeed, expected.PlaySpeed) << c.name;
     EXPECT_EQ(loaded.ComboSel, expected.ComboSel) << c.name;
     EXPECT_EQ(loaded.DictPath, expected.DictPath) << c.name;
+    EXPECT_EQ(loaded.PlayOnce, expected.PlayOnce) << c.name;
+    EXPECT_EQ(loaded.KeepBoardRich, expected.KeepBoardRich) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -49,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](Settings& s) { s.OnTop = false; s.MinimizeTray = true; }},
         LoadCase{"speeds out of range are taken as stored", "[General]\nPlaySpeed=25\nComboSel=0\n",
                  [](Settings& s) { s.PlaySpeed = 25; s.ComboSel = 0; }},
+        LoadCase{"word choices: only a stored 1 is on", "[General]\nPlayOnce=2\nKeepBoardRich=1\n",
+                 [](Settings& s) { s.PlayOnce = false; s.KeepBoardRich = true; }},
         LoadCase{"a speed of 0 too", "[General]\nPlaySpeed=0\n", [](Settings& s) { s.PlaySpeed = 0; }},
         LoadCase{"words where numbers belong are skipped", "[General]\nOnTop=yes\nPlaySpeed=fast\nHint=0\n",
                  [](Settings& s) { s.Hint = false; }},
@@ -75,6 +79,8 @@ TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     changed.PlayStartup2 = true;
     changed.PlaySpeed = 7;
     changed.ComboSel = 2;
+    changed.PlayOnce = false;
+    changed.KeepBoardRich = true;
     changed.DictPath = "/words/é.dat";
     changed.SoundPath = "/sounds/chime.wav";
     changed.PicturesFolder = "/my pictures";
@@ -97,6 +103,8 @@ TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     EXPECT_EQ(back.PlayStartup2, true);
     EXPECT_EQ(back.PlaySpeed, 7);
     EXPECT_EQ(back.ComboSel, 2);
+    EXPECT_EQ(back.PlayOnce, false);
+    EXPECT_EQ(back.KeepBoardRich, true);
     EXPECT_EQ(back.DictPath, "/words/é.dat");
     EXPECT_EQ(back.SoundPath, "/sounds/chime.wav");
     EXPECT_EQ(back.PicturesFolder, "/my pictures");

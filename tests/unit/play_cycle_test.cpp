@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,109 @@ TEST(PlayCycle, AutoPlayAtSpeedOnePlaysTheWholeListInOneStep) {
     EXPECT_EQ(ticks[1].line.substr(0, 8), "1 +1000:");
 }
 
+PlaySettings Choosing(int speed, bool playOnce, bool keepBoardRich) {
+    PlaySettings s = Settings(speed);
+    s.playOnce = playOnce;
+    s.keepBoardRich = keepBoardRich;
+    return s;
+}
+
+TEST(PlayCycle, AWordPlayedThisGameIsPassedOverWhileAnotherIsLeft) {
+    // After "store" counted, the D of column 4 became an E: bland and blind are gone, and the
+    // countdown (item 5 of 7 before) lands on store again, now the last of five words.
+    std::vector<std::string> after = testplay::kBoard;
+    after[14] = "E";
+    struct Case {
+        const char* name;
+        bool playOnce;
+        bool keepBoardRich;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"the list's order", false, false, "store"},
+        {"play once: the next unplayed word down the list", true, false, "stone"},
+        // Every word of the new board takes the E at the top right: all tie, the last
+        // unplayed one wins.
+        {"play once and keep the board rich", true, true, "stone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScene p(Choosing(2, c.playOnce, c.keepBoardRich));
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(600)), Lines{"1 +500: " + kWordClicks.at("store")});
+        p.scene.drawBoard(after);
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(2000)), Lines{"1 +2000: " + kWordClicks.at(c.second)});
+    }
+}
+
+TEST(PlayCycle, KeepingTheBoardRichPlaysTheWordWhoseTilesFewestOthersNeed) {
+    // On the unchanged board store and blind each share tiles with four other words, stare
+    // with five once store is played; store (the list's last) comes first either way.
+    struct Case {
+        bool playOnce;
+        bool keepBoardRich;
+        Lines ticks;
+    };
+    const auto word = [](const char* w) { return std::string(kWordClicks.at(w)); };
+    const Case cases[] = {
+        {true,
+         false,
+         {"1 +500: " + word("store"), "1 +2000: " + word("stone"), "1 +2000: " + word("stare")}},
+        // Without store, stare and blind share with four words each, stone with five: stare,
+        // the later of the two. Without both, the five left share with four each: the last.
+        {true,
+         true,
+         {"1 +500: " + word("store"), "1 +2000: " + word("stare"), "1 +2000: " + word("stone")}},
+        // Every word playable again: store is always the richest.
+        {false,
+         true,
+         {"1 +500: " + word("store"), "1 +2000: " + word("store"), "1 +2000: " + word("store")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.playOnce ? "once" : "again") +
+                     (c.keepBoardRich ? ", rich" : ""));
+        PlayScene p(Choosing(2, c.playOnce, c.keepBoardRich));
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(500 + 2 * 2000 + 100)), c.ticks);
+    }
+}
+
+TEST(PlayCycle, AtSpeedOneAWordWhoseTilesAnEarlierWordTookIsNotCountedAsPlayed) {
+    for (const bool rich : {false, true}) {
+        SCOPED_TRACE(rich ? "rich" : "list order");
+        PlayScene p(Choosing(1, true, rich));
+        p.cycle.ToggleAutoPlay();
+        const auto first = p.RunFor(600);
+        ASSERT_EQ(first.size(), 1u);
+        // store and blind take no tile of each other; every other word takes one of theirs
+        // (rich: only these two are played; in the list's order the others are refused).
+        EXPECT_EQ(p.cycle.playedThisGame(), (std::set<std::string>{"blind", "store"}));
+        std::string expected = "1 +1000:";
+        if (rich) {
+            // The five unplayed words share with four each: the last, stone, and none of the
+            // others keeps clear of its tiles.
+            expected += " " + kWordClicks.at("stone");
+        } else {
+            for (const char* w : {"stone", "stare", "plane", "crane", "bland"})
+                expected += " " + kWordClicks.at(w);
+        }
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(1000)), Lines{expected});
+    }
+}
+
+TEST(PlayCycle, TheTimeUpBoxOverAReadableBoardIsAnsweredAndTheBoardLeftAlone) {
+    for (const int speed : {1, 2, 3}) {
+        SCOPED_TRACE(speed);
+        PlayScene p(Settings(speed));
+        p.scene.drawPicture(pictures::kOk, {130, -10});
+        p.cycle.ToggleAutoPlay();
+        EXPECT_EQ(PlayScene::Lines(p.RunFor(600)), Lines{"1 +500: ok"});
+        EXPECT_TRUE(p.host.armed(kPlay));
+        EXPECT_FALSE(p.host.armed(kColumn));
+        EXPECT_TRUE(p.cycle.playedThisGame().empty());
+    }
+}
+
 TEST(PlayCycle, AnUnchangedWordCountIsStuckOnTheFourthOrSeventhStep) {
     struct Case {
         const char* name;
@@ -236,14 +340,18 @@ TEST(PlayCycle, LetsBeginIsPressedOnTheStepAfterNewGameOrWhenTheBoardIsGone) {
         {"the start screen after New Game", 5, startScreen, {"1 +2000: lets begin"}},
         {"Let's Begin over a board still read after New Game",
          5,
-         [](PlayScene& p) { p.scene.drawPicture(pictures::kLetsBegin, {100, 50}); },
+         [](PlayScene& p) {
+             p.scene.drawPicture(pictures::kLetsBegin, {100, 50});
+         },
          {"1 +2000: lets begin"}},
         // Not stuck: the board went away by itself.
         {"the start screen in the middle of a game", 1, startScreen, {"1 +2000: lets begin"}},
         // With a board to read, Let's Begin waits for the stuck check.
         {"Let's Begin over a board in the middle of a game",
          1,
-         [](PlayScene& p) { p.scene.drawPicture(pictures::kLetsBegin, {100, 50}); },
+         [](PlayScene& p) {
+             p.scene.drawPicture(pictures::kLetsBegin, {100, 50});
+         },
          {"1 +2000: " + word("stone")}},
     };
     for (const Case& c : cases) {
