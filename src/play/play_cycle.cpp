@@ -377,6 +377,15 @@ void PlayCycle::StopPlaying() {
 void PlayCycle::OnColumnTick() {
     kill(kColumn);
     const int speed = settings_.playSpeed;
+    // The time may run out while a word is entered: then the rest of it would go to a board
+    // under the time-up box. The box is answered instead and the word left.
+    if (probes_.ProbeOk()) {
+        columnStep_ = 0;
+        stuckTicks_ = 0;
+        ForgetPlayedWords();
+        arm(kPlay, PlayIntervalMs(speed));
+        return;
+    }
     if (columnStep_ >= Board::kColumns || columnStep_ < 0) {
         doubleClickAt(locator_.submitPoint());
         columnStep_ = 0;

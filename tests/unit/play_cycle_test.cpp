@@ -275,6 +275,16 @@ TEST(PlayCycle, TheTimeUpBoxOverAReadableBoardIsAnsweredAndTheBoardLeftAlone) {
     }
 }
 
+TEST(PlayCycle, TheTimeUpBoxWhileAWordIsEnteredEndsTheWordThere) {
+    PlayScene p(Settings(3));
+    p.cycle.ToggleAutoPlay();
+    EXPECT_EQ(PlayScene::Lines(p.RunFor(500 + 200 + 450 + 50)),
+              (Lines{"1 +500:", "3 +200: r0c0", "3 +450: r0c1"}));
+    p.scene.drawPicture(pictures::kOk, {130, -10});
+    EXPECT_EQ(PlayScene::Lines(p.RunFor(400 + 2010 + 50)), (Lines{"3 +450: ok", "1 +2010: ok"}));
+    EXPECT_EQ(p.cycle.columnStep(), 0);
+}
+
 TEST(PlayCycle, AnUnchangedWordCountIsStuckOnTheFourthOrSeventhStep) {
     struct Case {
         const char* name;
