@@ -131,7 +131,7 @@ QStringList NamesInFile(const QString& path) {
     return names;
 }
 
-TEST(SettingsStore, FirstStartWritesTheElevenDefaultsUnderTheirNames) {
+TEST(SettingsStore, FirstStartWritesEveryDefaultUnderItsName) {
     QTemporaryDir dir;
     const QString path = dir.filePath("settings.ini");
     Settings fresh;
@@ -143,12 +143,15 @@ TEST(SettingsStore, FirstStartWritesTheElevenDefaultsUnderTheirNames) {
     EXPECT_FALSE(fresh.PlayStartup2);
     EXPECT_EQ(fresh.PlaySpeed, 3);
     EXPECT_EQ(fresh.ComboSel, 6);
+    EXPECT_TRUE(fresh.PlayOnce);
+    EXPECT_FALSE(fresh.KeepBoardRich);
     EXPECT_TRUE(fresh.DictPath.empty() && fresh.SoundPath.empty() && fresh.PicturesFolder.empty());
 
     SettingsStore(path).LoadSettings(fresh);
-    const QStringList expected = {"ComboSel",     "DictPath",     "Hint",           "MinimizeTray",
-                                  "NewGameStuck", "OnTop",        "PicturesFolder", "PlayAgain",
-                                  "PlaySpeed",    "PlayStartup2", "SoundPath"};
+    const QStringList expected = {"ComboSel",       "DictPath",     "Hint",      "KeepBoardRich",
+                                  "MinimizeTray",   "NewGameStuck", "OnTop",     "PicturesFolder",
+                                  "PlayAgain",      "PlayOnce",     "PlaySpeed", "PlayStartup2",
+                                  "SoundPath"};
     QStringList names = NamesInFile(path);
     names.sort();
     EXPECT_EQ(names, expected);
@@ -156,6 +159,8 @@ TEST(SettingsStore, FirstStartWritesTheElevenDefaultsUnderTheirNames) {
     EXPECT_EQ(stored.value("ComboSel").toInt(), 6);
     EXPECT_EQ(stored.value("MinimizeTray").toInt(), 0);
     EXPECT_EQ(stored.value("OnTop").toInt(), 1);
+    EXPECT_EQ(stored.value("PlayOnce").toInt(), 1);
+    EXPECT_EQ(stored.value("KeepBoardRich").toInt(), 0);
 }
 
 TEST(SettingsStore, ReadingAloneWritesNothingAndEverySaveSaysChanged) {
