@@ -62,7 +62,9 @@ TEST(MainWindowStart, FirstRunWritesTheDefaultsAndGreets) {
     EXPECT_EQ(stored.value("DictPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/dictionary.dat"));
     EXPECT_EQ(stored.value("SoundPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/Venmora.wav"));
     EXPECT_EQ(stored.value("PicturesFolder").toString(), QString());
-    EXPECT_EQ(stored.allKeys().size(), 11);
+    EXPECT_EQ(stored.value("PlayOnce").toInt(), 1);
+    EXPECT_EQ(stored.value("KeepBoardRich").toInt(), 0);
+    EXPECT_EQ(stored.allKeys().size(), 13);
 
     const auto& text = w.board().tileText;
     EXPECT_EQ(text[0] + text[1] + text[2] + text[3], "PLAY");
