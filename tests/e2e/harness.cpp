@@ -92,9 +92,12 @@ bool PracticeBrowser::start(const std::string& query, std::string* whyNot, int w
         "--app=file://" + page + "?" + query};
     // In a Wayland session the browser would open as a native Wayland window, which no X
     // program can see: it is asked for X (XWayland) unless the test wants it native.
+    // The sway session (tests/wlsession) starts its browser natively through its own wrapper.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool nativeSession = std::getenv("WLSESSION_DIR") != nullptr;
     const std::string platform =
-        !ozonePlatform_.empty() ? ozonePlatform_ : (wayland && *wayland ? "x11" : "");
+        !ozonePlatform_.empty() ? ozonePlatform_
+                                : (wayland && *wayland && !nativeSession ? "x11" : "");
     if (!platform.empty())
         args.insert(args.begin() + 1, "--ozone-platform=" + platform);
     const pid_t pid = fork();
