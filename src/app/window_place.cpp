@@ -9,10 +9,10 @@
 
 namespace lexoran::app {
 
-std::optional<GivenPlace> ParseGivenPlace(const QString& spec) {
+std::optional<GivenPlace> ParseGivenPlace(const QString& given) {
     static const QRegularExpression form(
         QStringLiteral(R"(^=?(?:\d+[xX]\d+)?(?:([+-])(\d+)([+-])(\d+))?$)"));
-    const QRegularExpressionMatch match = form.match(spec.trimmed());
+    const QRegularExpressionMatch match = form.match(given.trimmed());
     if (!match.hasMatch() || match.captured(1).isEmpty())
         return std::nullopt;
     bool xOk = false, yOk = false;

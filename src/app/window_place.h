@@ -18,8 +18,8 @@ struct GivenPlace {
     bool fromBottom = false;
 };
 
-// The place in `spec`, or nothing when it names no position.
-std::optional<GivenPlace> ParseGivenPlace(const QString& spec);
+// The place in `given`, or nothing when it names no position.
+std::optional<GivenPlace> ParseGivenPlace(const QString& given);
 
 // Takes the geometry option (-qwindowgeometry or -geometry, one or two dashes, its value as the
 // next argument) out of the arguments, so that the toolkit does not place the window by it in

@@ -14,7 +14,7 @@ namespace {
 
 TEST(GivenPlace, ReadsTheGeometryFormAndOnlyItsPosition) {
     struct Case {
-        const char* spec;
+        const char* given;
         bool named;
         GivenPlace place;
     };
@@ -29,8 +29,8 @@ TEST(GivenPlace, ReadsTheGeometryFormAndOnlyItsPosition) {
         {"+a+b", false, {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.spec);
-        const std::optional<GivenPlace> got = ParseGivenPlace(QString::fromLatin1(c.spec));
+        SCOPED_TRACE(c.given);
+        const std::optional<GivenPlace> got = ParseGivenPlace(QString::fromLatin1(c.given));
         ASSERT_EQ(got.has_value(), c.named);
         if (!got)
             continue;
