@@ -125,4 +125,15 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+Fd::~Fd() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool Fd::Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
 }  // namespace lexoran

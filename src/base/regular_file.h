@@ -42,6 +42,22 @@ bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::vector<
 // be opened or written.
 bool WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// An open file descriptor, closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd();
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports whether the close itself succeeded (it can report a late write
+    // error on some file systems).
+    bool Close();
+
+private:
+    int fd_;
+};
+
 // Writes all of `bytes` to an open file, going on after a write that was cut short or
 // interrupted by a signal. False on the first error.
 bool WriteAll(int fd, std::span<const std::uint8_t> bytes);

@@ -42,22 +42,6 @@ std::string NameOf(const CxImage& tile) {
     return name;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The folder, opened without following a symlink in its place; made (readable by the user
 // alone) when it is missing. -1 when it can't be had as a real folder.
 int OpenFolder(const std::string& folder) {

@@ -15,32 +15,11 @@
 #include <system_error>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "words/letters.h"
 
 namespace lexoran {
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports whether the close itself succeeded (it can report a late write
-    // error on some file systems).
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
 
 // Turns every non-letter of the first `got` bytes into a NUL (the rest of the buffer is NUL
 // already), looking at the cancel request before each word. On cancel the buffer ends after the
