@@ -1,8 +1,6 @@
 #include "platform/wayland/wayland_live_copy.h"
 
-#include <sys/mman.h>
 #include <time.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include "platform/wayland/wayland_screencopy.h"
@@ -147,22 +145,13 @@ bool LiveCopy::ensureBuffers() {
     if (buffers_[0] != nullptr)
         return true;
     const std::size_t one = std::size_t(stride_) * height_;
-    fd_ = memfd_create("lexoran-live-copy", MFD_CLOEXEC);
-    if (fd_ < 0 || ftruncate(fd_, off_t(2 * one)) != 0) {
+    if (!memory_.create(session_.shm(), 2 * one, "lexoran-live-copy")) {
         releaseBuffers();
         return false;
     }
-    void* mapped = mmap(nullptr, 2 * one, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (mapped == MAP_FAILED) {
-        releaseBuffers();
-        return false;
-    }
-    memory_ = static_cast<std::uint8_t*>(mapped);
-    bytes_ = 2 * one;
-    pool_ = wl_shm_create_pool(session_.shm(), fd_, std::int32_t(bytes_));
     for (int i = 0; i < 2; ++i) {
         buffers_[i] =
-            wl_shm_pool_create_buffer(pool_, std::int32_t(i * one), std::int32_t(width_),
+            wl_shm_pool_create_buffer(memory_.pool(), std::int32_t(i * one), std::int32_t(width_),
                                       std::int32_t(height_), std::int32_t(stride_), format_);
     }
     completed_ = -1;
@@ -175,16 +164,7 @@ void LiveCopy::releaseBuffers() {
             wl_buffer_destroy(b);
         b = nullptr;
     }
-    if (pool_ != nullptr)
-        wl_shm_pool_destroy(pool_);
-    if (memory_ != nullptr)
-        munmap(memory_, bytes_);
-    if (fd_ >= 0)
-        close(fd_);
-    pool_ = nullptr;
-    memory_ = nullptr;
-    fd_ = -1;
-    bytes_ = 0;
+    memory_.release();
     completed_ = -1;
 }
 
@@ -206,7 +186,7 @@ bool LiveCopy::copy(const Output& output, Box box, CxImage& target, int x, int y
     if (broken_ || completed_ < 0)
         return false;
     const std::size_t one = std::size_t(stride_) * height_;
-    CopyPixels(memory_ + completed_ * one, stride_, format_, completedInverted_,
+    CopyPixels(memory_.memory() + completed_ * one, stride_, format_, completedInverted_,
                box.translated(-region_.left, -region_.top), int(height_), target, x, y);
     return true;
 }

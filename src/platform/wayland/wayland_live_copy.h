@@ -5,6 +5,7 @@
 
 #include "base/cximage.h"
 #include "base/geometry.h"
+#include "platform/wayland/wayland_screencopy.h"
 #include "platform/wayland/wayland_session.h"
 
 struct wl_buffer;
@@ -57,10 +58,7 @@ private:
     bool broken_ = false;
     std::uint32_t format_ = 0, width_ = 0, height_ = 0, stride_ = 0;
     bool offered_ = false;
-    int fd_ = -1;
-    std::uint8_t* memory_ = nullptr;
-    std::size_t bytes_ = 0;
-    wl_shm_pool* pool_ = nullptr;
+    SharedMemory memory_;
     wl_buffer* buffers_[2] = {nullptr, nullptr};
     int writing_ = 0;     // the buffer the waiting request fills
     int completed_ = -1;  // the buffer with the last copy, or none yet

@@ -78,40 +78,49 @@ ScreenCopier::~ScreenCopier() {
     releaseMemory();
 }
 
-void ScreenCopier::releaseMemory() {
-    if (buffer_ != nullptr)
-        wl_buffer_destroy(buffer_);
+bool SharedMemory::create(wl_shm* shm, std::size_t bytes, const char* name) {
+    release();
+    fd_ = memfd_create(name, MFD_CLOEXEC);
+    if (fd_ < 0 || ftruncate(fd_, off_t(bytes)) != 0) {
+        release();
+        return false;
+    }
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (mapped == MAP_FAILED) {
+        release();
+        return false;
+    }
+    memory_ = static_cast<std::uint8_t*>(mapped);
+    bytes_ = bytes;
+    pool_ = wl_shm_create_pool(shm, fd_, std::int32_t(bytes));
+    return true;
+}
+
+void SharedMemory::release() {
     if (pool_ != nullptr)
         wl_shm_pool_destroy(pool_);
     if (memory_ != nullptr)
         munmap(memory_, bytes_);
     if (fd_ >= 0)
         close(fd_);
-    buffer_ = nullptr;
     pool_ = nullptr;
     memory_ = nullptr;
     fd_ = -1;
     bytes_ = 0;
 }
 
+void ScreenCopier::releaseMemory() {
+    if (buffer_ != nullptr)
+        wl_buffer_destroy(buffer_);
+    buffer_ = nullptr;
+    memory_.release();
+}
+
 bool ScreenCopier::ensureMemory(std::size_t bytes) {
-    if (bytes <= bytes_)
+    if (bytes <= memory_.bytes())
         return true;
     releaseMemory();
-    fd_ = memfd_create("lexoran-screencopy", MFD_CLOEXEC);
-    if (fd_ < 0 || ftruncate(fd_, off_t(bytes)) != 0) {
-        releaseMemory();
-        return false;
-    }
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (mapped == MAP_FAILED) {
-        releaseMemory();
-        return false;
-    }
-    memory_ = static_cast<std::uint8_t*>(mapped);
-    bytes_ = bytes;
-    pool_ = wl_shm_create_pool(session_.shm(), fd_, std::int32_t(bytes));
-    return true;
+    return memory_.create(session_.shm(), bytes, "lexoran-screencopy");
 }
 
 wl_buffer* ScreenCopier::bufferFor(const Frame& f) {
@@ -123,8 +132,8 @@ wl_buffer* ScreenCopier::bufferFor(const Frame& f) {
         return nullptr;
     if (buffer_ != nullptr)
         wl_buffer_destroy(buffer_);
-    buffer_ = wl_shm_pool_create_buffer(pool_, 0, std::int32_t(f.width), std::int32_t(f.height),
-                                        std::int32_t(f.stride), f.format);
+    buffer_ = wl_shm_pool_create_buffer(memory_.pool(), 0, std::int32_t(f.width),
+                                        std::int32_t(f.height), std::int32_t(f.stride), f.format);
     bufferFormat_ = f.format;
     bufferWidth_ = f.width;
     bufferHeight_ = f.height;
@@ -154,8 +163,8 @@ bool ScreenCopier::copy(const Output& output, Box box, CxImage& target, int x, i
     if (!ok)
         return false;
 
-    CopyPixels(memory_, f.stride, f.format, f.yInverted, {0, 0, int(f.width), int(f.height)},
-               int(f.height), target, x, y);
+    CopyPixels(memory_.memory(), f.stride, f.format, f.yInverted,
+               {0, 0, int(f.width), int(f.height)}, int(f.height), target, x, y);
     return true;
 }
 

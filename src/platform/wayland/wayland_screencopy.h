@@ -7,6 +7,7 @@
 #include "base/geometry.h"
 #include "platform/wayland/wayland_session.h"
 
+struct wl_shm;
 struct wl_shm_pool;
 struct wl_buffer;
 
@@ -20,6 +21,32 @@ bool ReadableFormat(std::uint32_t format);
 // yInverted) into `target` at (x, y), 32-bit pixels to 24-bit ones.
 void CopyPixels(const std::uint8_t* memory, std::uint32_t stride, std::uint32_t format,
                 bool yInverted, Box box, int rows, CxImage& target, int x, int y);
+
+// Memory shared with the compositor for it to copy pixels into: a memory file, mapped here and
+// offered to the compositor as one pool that buffers are cut from. Destroy the buffers cut
+// from it before releasing it.
+class SharedMemory {
+public:
+    SharedMemory() = default;
+    ~SharedMemory() { release(); }
+    SharedMemory(const SharedMemory&) = delete;
+    SharedMemory& operator=(const SharedMemory&) = delete;
+
+    // A pool of `bytes` in place of any before. False, with nothing held, when the memory
+    // can't be had.
+    bool create(wl_shm* shm, std::size_t bytes, const char* name);
+    void release();
+
+    wl_shm_pool* pool() const { return pool_; }
+    const std::uint8_t* memory() const { return memory_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    int fd_ = -1;
+    std::uint8_t* memory_ = nullptr;
+    std::size_t bytes_ = 0;
+    wl_shm_pool* pool_ = nullptr;
+};
 
 // Copies boxes of an output into shared memory and from there into 24-bit pictures. One
 // memory file, kept between copies and grown when a bigger box comes, backs every buffer.
@@ -49,10 +76,7 @@ private:
     void releaseMemory();
 
     Session& session_;
-    int fd_ = -1;
-    std::uint8_t* memory_ = nullptr;
-    std::size_t bytes_ = 0;
-    wl_shm_pool* pool_ = nullptr;
+    SharedMemory memory_;
     wl_buffer* buffer_ = nullptr;
     std::uint32_t bufferFormat_ = 0, bufferWidth_ = 0, bufferHeight_ = 0, bufferStride_ = 0;
 };
