@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "e2e/game_fixture.h"
+#include "e2e/rich_board.h"
 
 // Last: Xlib's macros (None, Bool, Status ...) would break the headers above.
 #include <X11/Xatom.h>
@@ -16,9 +17,6 @@
 
 namespace lexoran::e2e {
 namespace {
-
-constexpr const char* kBoard = "SCARE/PLOTS/BRINE/GAMED";
-const std::string kLongGame = std::string("start=game&round=600&pairs=0&seed=5&board=") + kBoard;
 
 // A window of another program that shows a picture, undecorated, at a place on the screen,
 // and records the button presses it gets.

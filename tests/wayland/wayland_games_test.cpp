@@ -10,39 +10,13 @@
 
 #include "board/game_locator.h"
 #include "board/picture_source.h"
+#include "e2e/rich_board.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_session.h"
 #include "wayland/wayland_fixture.h"
-#include "words/board_text.h"
-#include "words/solver.h"
-#include "words/word_list_file.h"
 
 namespace lexoran::e2e {
 namespace {
-
-// A board rich in words (54 of them), dealt at the start of every game; new tiles carry one
-// letter, so play never runs dry.
-constexpr const char* kBoard = "SCARE/PLOTS/BRINE/GAMED";
-const std::string kLongGame = std::string("start=game&round=600&pairs=0&seed=5&board=") + kBoard;
-
-// The words lexoran lists for a board, in its order.
-std::vector<std::string> WordsOf(const std::string& boardText) {
-    static const WordStore dictionary = [] {
-        WordStore store;
-        LoadControl control;
-        control.path = LEXORAN_BINARY_DIR "/dictionary.dat";
-        LoadWordList(store, control);
-        return store;
-    }();
-    std::vector<std::string> out;
-    auto board = ParseBoard(boardText);
-    if (!board)
-        return out;
-    WordStore found;
-    SolveBoard(board->tileText, found, dictionary);
-    for (int i = 0; i < found.Count(); ++i) out.emplace_back(found.Text(i));
-    return out;
-}
 
 std::size_t CountedWords(const Events& all) {
     return Matching(all, IsCountedWordEvent).size();
