@@ -227,6 +227,15 @@ std::vector<std::string> PracticeBrowser::events() const {
     return events_;
 }
 
+std::string PracticeBrowser::lastEvent(const std::string& text) const {
+    std::string last;
+    for (const auto& e : events()) {
+        if (e.find(text) != std::string::npos)
+            last = e;
+    }
+    return last;
+}
+
 std::optional<std::string> PracticeBrowser::waitForEvent(const std::string& text,
                                                          int timeoutMs) const {
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

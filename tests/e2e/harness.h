@@ -52,6 +52,8 @@ public:
 
     // The JSON objects of the page's events so far, in order.
     std::vector<std::string> events() const;
+    // The last event line containing the text, or "" when there is none.
+    std::string lastEvent(const std::string& text) const;
     // Waits (bounded) for an event line containing the text; returns that line.
     std::optional<std::string> waitForEvent(const std::string& text, int timeoutMs = 5000) const;
 
@@ -69,6 +71,9 @@ private:
     WindowId window_ = 0;
     Point origin_;
 };
+
+// The text that marks the page's zoom events (for PracticeBrowser::lastEvent).
+inline constexpr const char* kZoomEvent = "\"event\":\"zoom\"";
 
 // A capture of a box given relative to the game origin.
 std::optional<CxImage> CaptureFromOrigin(Desktop& desktop, WindowId window, Point origin, Box box);

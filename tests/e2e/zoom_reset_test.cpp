@@ -91,16 +91,6 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
     return false;
 }
 
-// The last "zoom" event of the page, or "" when there is none.
-std::string LastZoomEvent(const PracticeBrowser& browser) {
-    std::string last;
-    for (const auto& e : browser.events()) {
-        if (e.find("\"event\":\"zoom\"") != std::string::npos)
-            last = e;
-    }
-    return last;
-}
-
 class ZoomReset : public PracticePageTest {
 protected:
     void SetUp() override {
@@ -116,7 +106,7 @@ protected:
             ASSERT_TRUE(browser_.waitForEvent(factor, 5000))
                 << "the page never zoomed to " << factor;
         }
-        ASSERT_NE(LastZoomEvent(browser_).find("\"factor\":1.25"), std::string::npos);
+        ASSERT_NE(browser_.lastEvent(kZoomEvent).find("\"factor\":1.25"), std::string::npos);
         locator_ = std::make_unique<GameLocator>(
             *desktop_, pictures_, [this](const std::string& s) { statuses_.push_back(s); });
     }
@@ -151,7 +141,7 @@ TEST_F(ZoomReset, TheActiveBrowserGetsControlZeroAfterTheDelayAndTheGameIsFound)
     desktop_->sleep(300);
     EXPECT_FALSE(locator_->LocateGame());
     EXPECT_TRUE(locator_->zoomResetPending());
-    EXPECT_NE(LastZoomEvent(browser_).find("\"factor\":1.25"), std::string::npos);
+    EXPECT_NE(browser_.lastEvent(kZoomEvent).find("\"factor\":1.25"), std::string::npos);
 
     waitPastTheDelay(firstLook);
     ASSERT_TRUE(locateWithin(3000)) << "the game was not found after the zoom reset";
@@ -159,8 +149,8 @@ TEST_F(ZoomReset, TheActiveBrowserGetsControlZeroAfterTheDelayAndTheGameIsFound)
     EXPECT_EQ(locator_->gameOrigin(), browser_.origin());  // where it was at 100 %
     EXPECT_EQ(statuses_.back(), " ");
     ASSERT_TRUE(browser_.waitForEvent("\"factor\":1,", 3000));
-    EXPECT_NE(LastZoomEvent(browser_).find("\"factor\":1,"), std::string::npos)
-        << LastZoomEvent(browser_);
+    EXPECT_NE(browser_.lastEvent(kZoomEvent).find("\"factor\":1,"), std::string::npos)
+        << browser_.lastEvent(kZoomEvent);
 }
 
 TEST_F(ZoomReset, WithAnotherWindowInFrontNoKeyIsSentUntilTheBrowserIsActiveAgain) {
@@ -183,7 +173,7 @@ TEST_F(ZoomReset, WithAnotherWindowInFrontNoKeyIsSentUntilTheBrowserIsActiveAgai
     // A key sent would have gone to our window, which has the focus; it got none, and the page
     // stayed at 125 %.
     EXPECT_EQ(session_.keyPressesReceived(), 0);
-    EXPECT_NE(LastZoomEvent(browser_).find("\"factor\":1.25"), std::string::npos);
+    EXPECT_NE(browser_.lastEvent(kZoomEvent).find("\"factor\":1.25"), std::string::npos);
     EXPECT_EQ(browser_.events().size(), zoomEvents);
     // The check above can see a key: one sent through the desktop now arrives.
     desktop_->injectKey(Key::Control, true);

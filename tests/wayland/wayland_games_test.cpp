@@ -93,16 +93,6 @@ TEST_F(WaylandGames, AutoPlayIsCountedAndFollowsThePageMovedToAnotherPlaceMidGam
     for (const auto& line : lexoran_.statusLines()) EXPECT_NE(line, "Program Stuck");
 }
 
-// The last "zoom" event of the page, or "" when there is none.
-std::string LastZoomEvent(const PracticeBrowser& browser) {
-    std::string last;
-    for (const auto& e : browser.events()) {
-        if (e.find("\"event\":\"zoom\"") != std::string::npos)
-            last = e;
-    }
-    return last;
-}
-
 TEST_F(WaylandGames, AZoomedPageIsFoundOnceTheLocatorSendsControlZero) {
     ASSERT_NO_FATAL_FAILURE(open("seed=3&start=game&round=600"));
     ASSERT_TRUE(WaitUntil([&] { return desktop_->foregroundWindow() == browser_.window(); }, 5000))
@@ -130,8 +120,8 @@ TEST_F(WaylandGames, AZoomedPageIsFoundOnceTheLocatorSendsControlZero) {
     // Past the delay, with the browser in front: Control+0 goes out and the game is found.
     EXPECT_TRUE(WaitUntil([&] { return locator.LocateGame(); }, 5000)) << locator.whyNotFound();
     EXPECT_FALSE(locator.zoomResetPending());
-    EXPECT_NE(LastZoomEvent(browser_).find("\"factor\":1,"), std::string::npos)
-        << LastZoomEvent(browser_);
+    EXPECT_NE(browser_.lastEvent(kZoomEvent).find("\"factor\":1,"), std::string::npos)
+        << browser_.lastEvent(kZoomEvent);
 }
 
 }  // namespace
