@@ -30,13 +30,11 @@ bool Set(const char* variable) {
 // answers for input (it is the one a session without the game has always used).
 class ChoosingDesktop final : public Desktop {
 public:
-    ChoosingDesktop(std::unique_ptr<Desktop> x11, std::string x11Why,
-                    std::unique_ptr<Desktop> wayland, std::string waylandWhy,
-                    std::function<bool(std::string_view)> isBrowserClass)
+    ChoosingDesktop(std::unique_ptr<Desktop> x11, std::unique_ptr<Desktop> wayland,
+                    std::string waylandWhy, std::function<bool(std::string_view)> isBrowserClass)
         : isBrowserClass_(std::move(isBrowserClass)),
           x11_(std::move(x11)),
           wayland_(std::move(wayland)),
-          x11Why_(std::move(x11Why)),
           waylandWhy_(std::move(waylandWhy)),
           current_(x11_ ? x11_.get() : wayland_.get()) {}
 
@@ -143,7 +141,7 @@ private:
 
     std::function<bool(std::string_view)> isBrowserClass_;
     std::unique_ptr<Desktop> x11_, wayland_;
-    std::string x11Why_, waylandWhy_;
+    std::string waylandWhy_;
     Desktop* current_;
 };
 
@@ -202,11 +200,11 @@ std::unique_ptr<Desktop> OpenDesktop(const DesktopChoice& choice, std::string* w
     }
     if (whyNot != nullptr)
         whyNot->clear();
-    if (x11)
-        x11Why.clear();
+    // Why Wayland could not be opened stays for the advice to a user whose browser X
+    // cannot see.
     if (wayland)
         waylandWhy.clear();
-    return std::make_unique<ChoosingDesktop>(std::move(x11), std::move(x11Why), std::move(wayland),
+    return std::make_unique<ChoosingDesktop>(std::move(x11), std::move(wayland),
                                              std::move(waylandWhy), choice.isBrowserClass);
 }
 
