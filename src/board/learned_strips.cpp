@@ -71,6 +71,26 @@ std::string Typed(const std::string& text) {
     return text.size() == 1 ? text : "[" + text + "]";
 }
 
+// Whether tile k reads as something other than typed, in a way that says the typing is wrong.
+// Pictures of another look read some letters as others that look alike (an O as C): then the
+// letter read is typed on another tile too, and two tiles read alike say more about the
+// pictures than about the typing. A letter read where it is typed nowhere else disagrees
+// plainly, and so does a blank or a two-letter tile read otherwise.
+bool ReadOtherwise(const std::array<std::string, Board::kTiles>& read,
+                   const std::array<std::string, Board::kTiles>& typed, int k) {
+    const std::string& got = read[std::size_t(k)];
+    const std::string& text = typed[std::size_t(k)];
+    if (got.empty() || got == text)
+        return false;
+    if (got.size() != 1 || text.size() != 1)
+        return true;
+    for (int other = 0; other < Board::kTiles; ++other) {
+        if (other != k && typed[std::size_t(other)] == got)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckBoard(const std::array<CxImage, Board::kTiles>& tiles,
@@ -89,7 +109,7 @@ std::vector<std::string> CheckBoard(const std::array<CxImage, Board::kTiles>& ti
         if (tile.width() != kTileSide || tile.height() != kTileSide)
             continue;  // Learn says so for a tile it needs
         const std::vector<int>& columns = ink[std::size_t(k)];
-        if (read && !(*read)[std::size_t(k)].empty() && (*read)[std::size_t(k)] != text) {
+        if (read && ReadOtherwise(*read, typed, k)) {
             problems.push_back("the tile at " + Where(k) + " reads as " +
                                Typed((*read)[std::size_t(k)]) + " but is typed " + Typed(text));
             continue;

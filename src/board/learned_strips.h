@@ -53,7 +53,8 @@ bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part);
 // draws its letters in ink at all), a tile with two apart groups of ink (two small letters)
 // typed as one letter. `read`, when given, is the board as the pictures there are already read
 // it: a tile read as something other than typed is a problem too, since teaching it would
-// spoil the letter typed.
+// spoil the letter typed; but not a tile read as a letter that is typed on another tile too,
+// as happens while another look is taught (its O reads as our C).
 std::vector<std::string> CheckBoard(const std::array<CxImage, Board::kTiles>& tiles,
                                     const std::array<std::string, Board::kTiles>& typed,
                                     const std::array<std::string, Board::kTiles>* read = nullptr);

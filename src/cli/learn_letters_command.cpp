@@ -116,23 +116,7 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
         LetterReader current(locator, before, *source->pictures);
         if (!current.ReadBoard())
             return Fail(1, "the game has gone");
-        // Pictures of another look read some letters as others that look alike (an O as C):
-        // then the letter read is also typed on another tile, and two different tiles read
-        // alike say more about the pictures than about the typing. A letter read where it is
-        // typed nowhere else on the board disagrees plainly, and is held against the typing.
-        const auto& typedText = typedBoard->tileText;
-        std::array<std::string, Board::kTiles> read = before.tileText;
-        for (std::size_t k = 0; k < read.size(); ++k) {
-            if (read[k].size() != 1 || typedText[k].size() != 1 || read[k] == typedText[k])
-                continue;
-            for (std::size_t other = 0; other < read.size(); ++other) {
-                if (other != k && typedText[other] == read[k]) {
-                    read[k] = typedText[k];
-                    break;
-                }
-            }
-        }
-        const auto problems = learned::CheckBoard(tiles, typedBoard->tileText, &read);
+        const auto problems = learned::CheckBoard(tiles, typedBoard->tileText, &before.tileText);
         if (!problems.empty()) {
             for (const std::string& p : problems) Fail(0, p);
             return Fail(1, "nothing was saved: check the board you typed against the game");

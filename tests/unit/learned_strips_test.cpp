@@ -288,6 +288,12 @@ TEST_F(LearnedStrips, TheWholeBoardIsCheckedBeforeAnythingIsLearned) {
             EXPECT_FALSE(learned::Learn(tiles, typed, {}).problems.empty());
         }
     }
+
+    // Pictures of another look read alike letters alike: a tile read as a letter that is typed
+    // on another tile too is left to the reading back after learning.
+    Texts alike = shown;
+    alike[13] = "W";  // one of the two N tiles typed W: the other is typed N
+    EXPECT_TRUE(learned::CheckBoard(tiles, alike, &read).empty());
 }
 
 }  // namespace
