@@ -19,8 +19,8 @@
 #include "editor/dialog_grid.h"
 #include "editor/edit_dictionary.h"
 #include "ui/picture_button.h"
-#include "ui/plain_tip.h"
 #include "ui/pictures.h"
+#include "ui/plain_tip.h"
 
 namespace lexoran::app {
 namespace {
@@ -32,6 +32,12 @@ ui::PictureButton* MakePictureButton(QWidget* group, int bitmap, const QString& 
     button->setAccessibleName(tip);
     button->setFixedSize(button->sizeHint());
     return button;
+}
+
+QCheckBox* MakeCheck(QWidget* box, const QString& text, const QString& tip) {
+    auto* check = new QCheckBox(text, box);
+    check->setToolTip(tip);
+    return check;
 }
 
 QString PathText(const std::string& path) {
@@ -66,87 +72,91 @@ void CProgramOptions::buildControls() {
     const editor::DialogGrid grid(font());
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    const auto check = [&](QWidget* box, const QString& text, const QString& tip) {
-        auto* c = new QCheckBox(text, box);
-        c->setToolTip(tip);
-        return c;
-    };
+    outer->addLayout(buildTopRow());
+    buildPathGroups(outer, grid);
+    outer->addWidget(buildSpeedGroup());
+    outer->addWidget(buildChoiceGroup());
+    outer->addLayout(buildCommands(grid));
+    setReadingOrder();
+    connectControls();
+}
 
+QHBoxLayout* CProgramOptions::buildTopRow() {
     auto* topRow = new QHBoxLayout;
     auto* game = new QGroupBox(tr("Game"), this);
     auto* gameColumn = new QVBoxLayout(game);
-    onTop_ =
-        check(game, tr("Always on &top"), tr("Keep the Lexoran window above all other windows"));
-    hint_ = check(game, tr("Always &hint"),
-                  tr("Select the first word after every solve and keep watching the board"));
-    minimizeTray_ = check(game, tr("&Minimize to tray"),
-                          tr("Minimising hides the window in the notification area"));
+    onTop_ = MakeCheck(game, tr("Always on &top"),
+                       tr("Keep the Lexoran window above all other windows"));
+    hint_ = MakeCheck(game, tr("Always &hint"),
+                      tr("Select the first word after every solve and keep watching the board"));
+    minimizeTray_ = MakeCheck(game, tr("&Minimize to tray"),
+                              tr("Minimising hides the window in the notification area"));
     for (QWidget* w : {onTop_, hint_, minimizeTray_}) gameColumn->addWidget(w);
     gameColumn->addStretch(1);
     topRow->addWidget(game);
 
     auto* autoPlay = new QGroupBox(tr("Auto Play"), this);
     auto* autoGrid = new QGridLayout(autoPlay);
-    playAgain_ = check(autoPlay, tr("Always play &again"),
-                       tr("Auto play starts the next game when one ends"));
+    playAgain_ = MakeCheck(autoPlay, tr("Always play &again"),
+                           tr("Auto play starts the next game when one ends"));
     auto* playTimeLabel = new QLabel(tr("Play T&ime"), autoPlay);
     playTime_ = new QComboBox(autoPlay);
     playTime_->addItems({tr("1 hour"), tr("2 hour"), tr("4 hour"), tr("8 hour"), tr("16 hour"),
                          tr("24 hour"), tr("Never Stop")});
     playTime_->setToolTip(tr("Auto play stops after this time"));
     playTimeLabel->setBuddy(playTime_);
-    newGameStuck_ = check(autoPlay, tr("&New game if stuck"),
-                          tr("Start a new game when auto play finds the game stuck"));
+    newGameStuck_ = MakeCheck(autoPlay, tr("&New game if stuck"),
+                              tr("Start a new game when auto play finds the game stuck"));
     autoGrid->addWidget(playAgain_, 0, 0, 1, 2);
     autoGrid->addWidget(playTimeLabel, 1, 0);
     autoGrid->addWidget(playTime_, 1, 1);
     autoGrid->addWidget(newGameStuck_, 2, 0, 1, 2);
     autoGrid->setColumnStretch(1, 1);
     topRow->addWidget(autoPlay, 1);
-    outer->addLayout(topRow);
+    return topRow;
+}
 
-    // A group of a path field and its buttons, below an optional check box; the last button of
-    // each group sits in the same column at the right.
-    const auto pathGroup = [&](const QString& title, QLineEdit*& field,
-                               std::initializer_list<std::pair<int, QString>> buttons,
-                               QCheckBox* above = nullptr) {
-        auto* box = new QGroupBox(title, this);
-        auto* rows = new QGridLayout(box);
-        const int fieldRow = above != nullptr ? 1 : 0;
-        if (above != nullptr)
-            rows->addWidget(above, 0, 0, 1, -1);
-        field = new QLineEdit(box);
-        field->setMinimumWidth(grid.x(130));
-        rows->addWidget(field, fieldRow, 0);
-        std::vector<ui::PictureButton*> made;
-        int column = 1;
-        for (const auto& [bitmap, tip] : buttons) {
-            made.push_back(MakePictureButton(box, bitmap, tip));
-            rows->addWidget(made.back(), fieldRow, column++, Qt::AlignVCenter);
-        }
-        rows->setColumnStretch(0, 1);
-        outer->addWidget(box);
-        return made;
-    };
+std::vector<ui::PictureButton*> CProgramOptions::addPathGroup(
+    QVBoxLayout* outer, const editor::DialogGrid& grid, const QString& title, QLineEdit*& field,
+    std::initializer_list<std::pair<int, QString>> buttons, QCheckBox* above) {
+    auto* box = new QGroupBox(title, this);
+    auto* rows = new QGridLayout(box);
+    const int fieldRow = above != nullptr ? 1 : 0;
+    if (above != nullptr)
+        rows->addWidget(above, 0, 0, 1, -1);
+    field = new QLineEdit(box);
+    field->setMinimumWidth(grid.x(130));
+    rows->addWidget(field, fieldRow, 0);
+    std::vector<ui::PictureButton*> made;
+    int column = 1;
+    for (const auto& [bitmap, tip] : buttons) {
+        made.push_back(MakePictureButton(box, bitmap, tip));
+        rows->addWidget(made.back(), fieldRow, column++, Qt::AlignVCenter);
+    }
+    rows->setColumnStretch(0, 1);
+    outer->addWidget(box);
+    return made;
+}
 
-    playStartup_ = check(this, tr("Play sound on &startup"),
-                         tr("Play the sound file below when Lexoran starts"));
-    const std::vector<ui::PictureButton*> soundButtons =
-        pathGroup(tr("Sound"), soundPath_,
-                  {{197, tr("Play this sound")}, {194, tr("Choose a sound file")}}, playStartup_);
+void CProgramOptions::buildPathGroups(QVBoxLayout* outer, const editor::DialogGrid& grid) {
+    playStartup_ = MakeCheck(this, tr("Play sound on &startup"),
+                             tr("Play the sound file below when Lexoran starts"));
+    const std::vector<ui::PictureButton*> soundButtons = addPathGroup(
+        outer, grid, tr("Sound"), soundPath_,
+        {{197, tr("Play this sound")}, {194, tr("Choose a sound file")}}, playStartup_);
     soundPath_->setToolTip(tr("The sound file"));
     soundPath_->setAccessibleName(tr("Sound file"));
     playSound_ = soundButtons[0];
     chooseSound_ = soundButtons[1];
 
-    const auto dictionary =
-        pathGroup(tr("Di&ctionary"), dictPath_, {{194, tr("Choose a word list file")}});
+    const auto dictionary = addPathGroup(outer, grid, tr("Di&ctionary"), dictPath_,
+                                         {{194, tr("Choose a word list file")}});
     dictPath_->setToolTip(tr("The word list file"));
     dictPath_->setAccessibleName(tr("Word list file"));
     chooseDict_ = dictionary[0];
 
-    const auto pictures = pathGroup(tr("Game Pict&ures"), picturesFolder_,
-                                    {{194, tr("Browse for a picture folder")}});
+    const auto pictures = addPathGroup(outer, grid, tr("Game Pict&ures"), picturesFolder_,
+                                       {{194, tr("Browse for a picture folder")}});
     picturesFolder_->setToolTip(
         tr("A folder of your own game pictures (168.bmp, the letter strips ...), made with\n"
            "lexoran-cli grab and learn-letters. A picture there is used instead of the\n"
@@ -158,7 +168,9 @@ void CProgramOptions::buildControls() {
         tr("default: %1")
             .arg(QFile::decodeName(QByteArray::fromStdString(DefaultUserPicturesFolder()))));
     choosePictures_ = pictures[0];
+}
 
+QGroupBox* CProgramOptions::buildSpeedGroup() {
     auto* speed = new QGroupBox(tr("Play S&peed"), this);
     auto* speedRow = new QHBoxLayout(speed);
     auto* fast = new QLabel(tr("fast"), speed);
@@ -174,22 +186,26 @@ void CProgramOptions::buildControls() {
     speedRow->addWidget(fast);
     speedRow->addWidget(speed_, 1);
     speedRow->addWidget(slow);
-    outer->addWidget(speed);
+    return speed;
+}
 
+QGroupBox* CProgramOptions::buildChoiceGroup() {
     auto* choice = new QGroupBox(tr("Auto Play Chooses"), this);
     auto* choiceRow = new QHBoxLayout(choice);
-    playOnce_ = check(choice, tr("Play each word &once"),
-                      tr("Auto play passes over the words it has already played in this game,\n"
-                         "which the game would refuse, while another word is left"));
+    playOnce_ = MakeCheck(choice, tr("Play each word &once"),
+                          tr("Auto play passes over the words it has already played in this "
+                             "game,\nwhich the game would refuse, while another word is left"));
     keepBoardRich_ =
-        check(choice, tr("Keep the board &rich"),
-              tr("Auto play first plays the word whose tiles the fewest other words need:\n"
-                 "the game replaces played tiles, so more words stay on the board.\n"
-                 "Off: the words are played in the list's order"));
+        MakeCheck(choice, tr("Keep the board &rich"),
+                  tr("Auto play first plays the word whose tiles the fewest other words need:\n"
+                     "the game replaces played tiles, so more words stay on the board.\n"
+                     "Off: the words are played in the list's order"));
     choiceRow->addWidget(playOnce_);
     choiceRow->addWidget(keepBoardRich_, 1);
-    outer->addWidget(choice);
+    return choice;
+}
 
+QHBoxLayout* CProgramOptions::buildCommands(const editor::DialogGrid& grid) {
     auto* commands = new QHBoxLayout;
     ok_ = new QPushButton(tr("OK"), this);
     cancel_ = new QPushButton(tr("Cancel"), this);
@@ -200,17 +216,24 @@ void CProgramOptions::buildControls() {
         commands->addWidget(b);
     }
     commands->addStretch(1);
-    outer->addLayout(commands);
     ok_->setDefault(true);
     default_->setToolTip(tr("Put the default settings back in the dialog"));
+    return commands;
+}
 
+void CProgramOptions::setReadingOrder() {
     // The order a user reads the dialog in.
-    QWidget* order[] = {onTop_,        hint_,        minimizeTray_,   playAgain_,      playTime_,
-                        newGameStuck_, playStartup_, soundPath_,      playSound_,      chooseSound_,
-                        dictPath_,     chooseDict_,  picturesFolder_, choosePictures_, speed_,
-                        playOnce_,     keepBoardRich_, ok_,           cancel_,      default_};
+    QWidget* order[] = {onTop_,          hint_,           minimizeTray_,
+                        playAgain_,      playTime_,       newGameStuck_,
+                        playStartup_,    soundPath_,      playSound_,
+                        chooseSound_,    dictPath_,       chooseDict_,
+                        picturesFolder_, choosePictures_, speed_,
+                        playOnce_,       keepBoardRich_,  ok_,
+                        cancel_,         default_};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
 
+void CProgramOptions::connectControls() {
     connect(ok_, &QPushButton::clicked, this, &CProgramOptions::accept);
     connect(cancel_, &QPushButton::clicked, this, &CProgramOptions::reject);
     connect(default_, &QPushButton::clicked, this, &CProgramOptions::RestoreDefaults);

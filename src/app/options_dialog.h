@@ -2,16 +2,26 @@
 
 #include <QDialog>
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "editor/choose_file.h"
 #include "settings/settings_store.h"
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSoundEffect;
+class QVBoxLayout;
+
+namespace lexoran::editor {
+class DialogGrid;
+}
 
 namespace lexoran::ui {
 class PictureButton;
@@ -77,6 +87,18 @@ protected:
 
 private:
     void buildControls();
+    QHBoxLayout* buildTopRow();
+    // A group of a path field and its buttons, below an optional check box; the last button of
+    // each group sits in the same column at the right.
+    std::vector<ui::PictureButton*> addPathGroup(
+        QVBoxLayout* outer, const editor::DialogGrid& grid, const QString& title, QLineEdit*& field,
+        std::initializer_list<std::pair<int, QString>> buttons, QCheckBox* above = nullptr);
+    void buildPathGroups(QVBoxLayout* outer, const editor::DialogGrid& grid);
+    QGroupBox* buildSpeedGroup();
+    QGroupBox* buildChoiceGroup();
+    QHBoxLayout* buildCommands(const editor::DialogGrid& grid);
+    void setReadingOrder();
+    void connectControls();
     void showSettings(const Settings& shown);
 
     Settings& settings_;
