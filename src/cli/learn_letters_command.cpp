@@ -3,8 +3,11 @@
 // letter typed for it, in the user's picture folder. Then the board is read back with what was
 // learned, and the letters known and still lacking are listed.
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/game_locator.h"
@@ -65,6 +68,137 @@ std::string OrNone(const std::string& letters) {
     return letters.empty() ? "(none)" : letters;
 }
 
+// Where the board's tiles lie in the game window.
+struct TilePlaces {
+    Point origin;
+    int shift = 0;
+
+    Box tile(int column, int row) const {
+        return board_geometry::TileBox(origin, shift, column, row);
+    }
+};
+
+// A shifted board shows its marker (ours, or a grabbed one).
+TilePlaces FindTiles(Desktop& desktop, const RunPictures& runPictures, WindowId window,
+                     Point origin) {
+    const Box layout = board_geometry::kLayoutBox.translated(origin.x, origin.y);
+    const bool shifted =
+        FindBitmapInBox(desktop, runPictures, window, pictures::kShiftMarker, layout) ||
+        FindBitmapInBox(desktop, runPictures, window, pictures::kShiftMarkerSmall, layout);
+    return {origin, shifted ? board_geometry::kShift : 0};
+}
+
+std::array<CxImage, Board::kTiles> CaptureTiles(Desktop& desktop, WindowId window,
+                                                const TilePlaces& places) {
+    std::array<CxImage, Board::kTiles> tiles;
+    for (int k = 0; k < Board::kTiles; ++k) {
+        const Box box = places.tile(k % Board::kColumns, k / Board::kColumns);
+        if (auto tile = desktop.capture(window, box))
+            tiles[std::size_t(k)] = std::move(*tile);
+    }
+    return tiles;
+}
+
+// Says each problem, then that nothing was saved.
+int RefuseBoard(const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) Fail(0, p);
+    return Fail(1, "nothing was saved: check the board you typed against the game");
+}
+
+// The whole board checked before anything is clicked or saved: against the typing alone, and
+// against what the pictures there are read on it already. 0 when it may be learned, else the
+// exit code, after saying why not.
+int CheckBeforeLearning(GameLocator& locator, const RunPictures& runPictures,
+                        const std::array<CxImage, Board::kTiles>& tiles, const Board& typed) {
+    Board before;
+    LetterReader current(locator, before, runPictures);
+    if (!current.ReadBoard())
+        return Fail(1, "the game has gone");
+    const auto problems = learned::CheckBoard(tiles, typed.tileText, &before.tileText);
+    if (!problems.empty())
+        return RefuseBoard(problems);
+    return 0;
+}
+
+using LitTiles = std::array<std::optional<CxImage>, Board::kTiles>;
+
+// Each single-letter tile clicked once, to see it highlighted as a word being built shows it: a
+// click in the same column starts the word over, so each click lights just that tile. The
+// one-letter word left at the end is submitted, and the game refuses it. Nothing when a click
+// fails.
+std::optional<LitTiles> LightEachTile(Desktop& desktop, WindowId window, Point submit,
+                                      const TilePlaces& places, const Board& typed) {
+    LitTiles lit;
+    for (int c = 0; c < Board::kColumns; ++c) {
+        for (int r = 0; r < Board::kRows; ++r) {
+            const int k = Board::index(r, c);
+            if (typed.tileText[std::size_t(k)].size() != 1)
+                continue;
+            const Box box = places.tile(c, r);
+            const Point centre = board_geometry::BoxCentre(box);
+            if (!ClickAt(desktop, window, centre.x, centre.y))
+                return std::nullopt;
+            desktop.sleep(kRepaintMs);
+            lit[std::size_t(k)] = desktop.capture(window, box);
+        }
+    }
+    ClickAt(desktop, window, submit.x, submit.y);
+    desktop.sleep(kRepaintMs);
+    return lit;
+}
+
+// The letter strips the user's folder holds now, by letter.
+std::array<std::optional<CxImage>, 26> OwnLetterStrips(const UserPictures& user) {
+    std::array<std::optional<CxImage>, 26> current;
+    for (std::size_t i = 0; i < 26; ++i) {
+        const int id = pictures::kLetterStrips[i].resourceId;
+        if (user.hasOwn(id))
+            current[i] = user.load(id);
+    }
+    return current;
+}
+
+// Saves the strips the lesson changed in the user's folder and says how many.
+bool SaveLesson(const UserPictures& user, const learned::Lesson& lesson, std::string& error) {
+    std::vector<std::pair<int, const CxImage*>> strips;
+    for (std::size_t i = 0; i < 26; ++i)
+        if (lesson.strips[i])
+            strips.emplace_back(pictures::kLetterStrips[i].resourceId, &*lesson.strips[i]);
+    if (!SaveUserPictures(user.folder(), strips, error))
+        return false;
+    const int saved = int(strips.size());
+    std::printf("learned %d letter strip%s in %s\n", saved, saved == 1 ? "" : "s",
+                Printable(user.folder(), 1000).c_str());
+    return true;
+}
+
+// Reads the board back with fresh pictures, as lexoran will see them, and lists the letters
+// known and lacking; the exit code, 1 when the board does not read as typed.
+int ReportReadBack(Desktop& desktop, const RunPictures& runPictures, const Board& typed) {
+    RunPictures after(runPictures.builtInFolder(), runPictures.user().folder());
+    GameLocator again(desktop, after, {});
+    Board board;
+    LetterReader reader(again, board, after);
+    const bool read = reader.ReadBoard();
+    const std::string readBack = read ? FormatBoard(board) : std::string("(game not found)");
+    const std::string typedText = FormatBoard(typed);
+    std::printf("read back: %s%s\n", readBack.c_str(), readBack == typedText ? " (as typed)" : "");
+    const std::string large = Known(after.user(), Place::kLarge);
+    const std::string small = Known(after.user(), Place::kSmall);
+    const std::string lighted = Known(after.user(), Place::kLit);
+    std::printf("letters known: %s\nletters lacking: %s\n", OrNone(large).c_str(),
+                OrNone(Lacking(large)).c_str());
+    std::printf("small letters known: %s\nsmall letters lacking: %s\n", OrNone(small).c_str(),
+                OrNone(Lacking(small)).c_str());
+    std::printf("highlighted letters known: %s\n", OrNone(lighted).c_str());
+    if (readBack != typedText) {
+        Fail(0, "the board reads back as " + readBack + ", not as typed (" + typedText + ")");
+        FinishOutput("learn-letters");
+        return 1;
+    }
+    return FinishOutput("learn-letters");
+}
+
 int RunLearnLetters(const std::vector<std::string>& arguments) {
     std::vector<std::string> args = arguments;
     std::string error;
@@ -90,107 +224,29 @@ int RunLearnLetters(const std::vector<std::string>& arguments) {
                                                         "(lexoran-cli grab 168)"
                                                       : ""));
     }
-    const Point origin = locator.gameOrigin();
     const WindowId window = locator.gameWindow();
     Desktop& desktop = *source->desktop;
+    const TilePlaces places = FindTiles(desktop, *source->pictures, window, locator.gameOrigin());
+    const std::array<CxImage, Board::kTiles> tiles = CaptureTiles(desktop, window, places);
+    if (const int refused = CheckBeforeLearning(locator, *source->pictures, tiles, *typedBoard))
+        return refused;
 
-    // Where the tiles lie: a shifted board shows its marker (ours, or a grabbed one).
-    const Box layout = board_geometry::kLayoutBox.translated(origin.x, origin.y);
-    const bool shifted =
-        FindBitmapInBox(desktop, *source->pictures, window, pictures::kShiftMarker, layout) ||
-        FindBitmapInBox(desktop, *source->pictures, window, pictures::kShiftMarkerSmall, layout);
-    const int shift = shifted ? board_geometry::kShift : 0;
-
-    std::array<CxImage, Board::kTiles> tiles;
-    for (int k = 0; k < Board::kTiles; ++k) {
-        const Box box =
-            board_geometry::TileBox(origin, shift, k % Board::kColumns, k / Board::kColumns);
-        if (auto tile = desktop.capture(window, box))
-            tiles[std::size_t(k)] = std::move(*tile);
-    }
-
-    // The whole board checked before anything is clicked or saved: against the typing alone,
-    // and against what the pictures there are read on it already.
-    {
-        Board before;
-        LetterReader current(locator, before, *source->pictures);
-        if (!current.ReadBoard())
-            return Fail(1, "the game has gone");
-        const auto problems = learned::CheckBoard(tiles, typedBoard->tileText, &before.tileText);
-        if (!problems.empty()) {
-            for (const std::string& p : problems) Fail(0, p);
-            return Fail(1, "nothing was saved: check the board you typed against the game");
-        }
-    }
-
-    // Each single-letter tile clicked once, to see it highlighted as a word being built shows
-    // it: a click in the same column starts the word over, so each click lights just that tile.
-    // The one-letter word left at the end is submitted, and the game refuses it.
-    std::array<std::optional<CxImage>, Board::kTiles> lit;
+    LitTiles lit;
     if (highlighted) {
-        for (int c = 0; c < Board::kColumns; ++c) {
-            for (int r = 0; r < Board::kRows; ++r) {
-                const int k = Board::index(r, c);
-                if (typedBoard->tileText[std::size_t(k)].size() != 1)
-                    continue;
-                const Box box = board_geometry::TileBox(origin, shift, c, r);
-                const Point centre = board_geometry::BoxCentre(box);
-                if (!ClickAt(desktop, window, centre.x, centre.y))
-                    return Fail(1, "can't click the game's tiles: is its window covered?");
-                desktop.sleep(kRepaintMs);
-                lit[std::size_t(k)] = desktop.capture(window, box);
-            }
-        }
-        ClickAt(desktop, window, locator.submitPoint().x, locator.submitPoint().y);
-        desktop.sleep(kRepaintMs);
+        auto shown = LightEachTile(desktop, window, locator.submitPoint(), places, *typedBoard);
+        if (!shown)
+            return Fail(1, "can't click the game's tiles: is its window covered?");
+        lit = std::move(*shown);
     }
 
     const UserPictures& user = source->pictures->user();
-    std::array<std::optional<CxImage>, 26> current;
-    for (std::size_t i = 0; i < 26; ++i) {
-        const int id = pictures::kLetterStrips[i].resourceId;
-        if (user.hasOwn(id))
-            current[i] = user.load(id);
-    }
-    const learned::Lesson lesson =
-        learned::Learn(tiles, typedBoard->tileText, current, highlighted ? &lit : nullptr);
-    if (!lesson.problems.empty()) {
-        for (const std::string& p : lesson.problems) Fail(0, p);
-        return Fail(1, "nothing was saved: check the board you typed against the game");
-    }
-    std::vector<std::pair<int, const CxImage*>> strips;
-    for (std::size_t i = 0; i < 26; ++i)
-        if (lesson.strips[i])
-            strips.emplace_back(pictures::kLetterStrips[i].resourceId, &*lesson.strips[i]);
-    if (!SaveUserPictures(user.folder(), strips, error))
+    const learned::Lesson lesson = learned::Learn(
+        tiles, typedBoard->tileText, OwnLetterStrips(user), highlighted ? &lit : nullptr);
+    if (!lesson.problems.empty())
+        return RefuseBoard(lesson.problems);
+    if (!SaveLesson(user, lesson, error))
         return Fail(1, error);
-    const int saved = int(strips.size());
-    std::printf("learned %d letter strip%s in %s\n", saved, saved == 1 ? "" : "s",
-                Printable(user.folder(), 1000).c_str());
-
-    // Read back with fresh pictures, as lexoran will see them.
-    RunPictures after(source->pictures->builtInFolder(), user.folder());
-    GameLocator again(desktop, after, {});
-    Board board;
-    LetterReader reader(again, board, after);
-    const bool read = reader.ReadBoard();
-    const std::string readBack = read ? FormatBoard(board) : std::string("(game not found)");
-    const std::string typedText = FormatBoard(*typedBoard);
-    std::printf("read back: %s%s\n", readBack.c_str(), readBack == typedText ? " (as typed)" : "");
-    const std::string large = Known(after.user(), Place::kLarge);
-    const std::string small = Known(after.user(), Place::kSmall);
-    const std::string lighted = Known(after.user(), Place::kLit);
-    std::printf("letters known: %s\nletters lacking: %s\n", OrNone(large).c_str(),
-                OrNone(Lacking(large)).c_str());
-    std::printf("small letters known: %s\nsmall letters lacking: %s\n", OrNone(small).c_str(),
-                OrNone(Lacking(small)).c_str());
-    std::printf("highlighted letters known: %s\n", OrNone(lighted).c_str());
-    if (readBack != typedText) {
-        Fail(0, "the board reads back as " + readBack + ", not as typed (" + typedText + ")");
-        FinishOutput("learn-letters");
-        return 1;
-    }
-    return FinishOutput("learn-letters");
+    return ReportReadBack(desktop, *source->pictures, *typedBoard);
 }
 
 const Command kLearnLetters{
