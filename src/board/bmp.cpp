@@ -1,5 +1,6 @@
 #include "board/bmp.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,7 +27,8 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
 constexpr std::uint32_t kRgb = 0;
 constexpr std::uint32_t kBitfields = 3;
 
-std::optional<CxImage> Refuse(std::string* why, const char* message) {
+// Says why a file is refused; converts to an empty optional of any kind.
+std::nullopt_t Refuse(std::string* why, const char* message) {
     if (why)
         *why = message;
     return std::nullopt;
@@ -47,106 +49,149 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height, std::string* wh
     return false;
 }
 
-std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file, std::string* why) {
+namespace {
+
+// What the file and info headers say about the pixels, once checked against the file's size.
+struct BmpLayout {
+    std::uint32_t pixelOffset = 0;
+    std::uint32_t headerSize = 0;
+    std::int32_t width = 0;
+    int height = 0;
+    bool topDown = false;
+    int bpp = 0;
+    int targetBpp = 0;  // the depth the picture is kept in: 16 and 32 bits become 24
+    std::uint32_t compression = kRgb;
+    std::uint32_t colours = 0;
+    std::size_t srcStride = 0;
+};
+
+std::optional<BmpLayout> ReadLayout(std::span<const std::uint8_t> file, std::string* why) {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
         return Refuse(why, "not a BMP file");
     if (file.size() < 14 + 40)
         return Refuse(why, "the BMP file is cut short");
-    const std::uint32_t pixelOffset = u32(file, 10);
-    const std::uint32_t headerSize = u32(file, 14);
-    if (headerSize < 40 || 14 + std::size_t(headerSize) > file.size()) {
+    BmpLayout layout;
+    layout.pixelOffset = u32(file, 10);
+    layout.headerSize = u32(file, 14);
+    if (layout.headerSize < 40 || 14 + std::size_t(layout.headerSize) > file.size())
         return Refuse(why, "the BMP header is of an unknown kind or cut short");
-    }
-    const std::int32_t width = std::int32_t(u32(file, 18));
+    layout.width = std::int32_t(u32(file, 18));
     const std::int32_t rawHeight = std::int32_t(u32(file, 22));
-    const int bpp = u16(file, 28);
-    const std::uint32_t compression = u32(file, 30);
-    std::uint32_t colours = u32(file, 46);
-    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) {
+    layout.bpp = u16(file, 28);
+    layout.compression = u32(file, 30);
+    layout.colours = u32(file, 46);
+    if (layout.width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN)
         return Refuse(why, "the BMP picture has no pixels");
-    }
-    const bool topDown = rawHeight < 0;
-    const int height = topDown ? -rawHeight : rawHeight;
-    if (!PictureSizeAllowed(width, height, why))
+    layout.topDown = rawHeight < 0;
+    layout.height = layout.topDown ? -rawHeight : rawHeight;
+    if (!PictureSizeAllowed(layout.width, layout.height, why))
         return std::nullopt;
-    const bool plain =
-        compression == kRgb || (compression == kBitfields && (bpp == 16 || bpp == 32));
+    const int bpp = layout.bpp;
+    const bool plain = layout.compression == kRgb ||
+                       (layout.compression == kBitfields && (bpp == 16 || bpp == 32));
     if (!plain)
         return Refuse(why, "the BMP picture is compressed");
-
-    const int targetBpp = bpp == 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24;
-    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+    layout.targetBpp = bpp == 1 ? 1 : bpp <= 4 ? 4 : bpp <= 8 ? 8 : 24;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
         return Refuse(why, "the BMP picture has an unknown number of bits per pixel");
-    }
-    const std::size_t srcStride = ((std::size_t(width) * bpp + 31) / 32) * 4;
-    if (pixelOffset > file.size() || file.size() - pixelOffset < srcStride * height) {
+    layout.srcStride = ((std::size_t(layout.width) * bpp + 31) / 32) * 4;
+    if (layout.pixelOffset > file.size() ||
+        file.size() - layout.pixelOffset < layout.srcStride * layout.height) {
         return Refuse(why, "the BMP file is cut short");
     }
+    return layout;
+}
 
-    CxImage image;
-    if (!image.create(width, height, targetBpp))
-        return Refuse(why, "not enough memory");
-
-    if (targetBpp != 24) {
-        const std::uint32_t maxColours = 1u << bpp;
-        if (colours == 0 || colours > maxColours)
-            colours = maxColours;
-        const std::size_t paletteAt = 14 + headerSize;
-        if (paletteAt + 4 * std::size_t(colours) > pixelOffset) {
-            return Refuse(why, "the BMP palette overlaps the pixels");
-        }
-        for (std::uint32_t i = 0; i < colours; ++i) {
-            const std::size_t p = paletteAt + 4 * i;
-            image.setPaletteEntry(i, Rgb{file[p + 2], file[p + 1], file[p]});
-        }
+// The colour table of a picture of 8 bits or fewer, which must end before the pixels.
+bool ReadPalette(std::span<const std::uint8_t> file, const BmpLayout& layout, CxImage& image,
+                 std::string* why) {
+    const std::uint32_t maxColours = 1u << layout.bpp;
+    std::uint32_t colours = layout.colours;
+    if (colours == 0 || colours > maxColours)
+        colours = maxColours;
+    const std::size_t paletteAt = 14 + layout.headerSize;
+    if (paletteAt + 4 * std::size_t(colours) > layout.pixelOffset) {
+        Refuse(why, "the BMP palette overlaps the pixels");
+        return false;
     }
-
-    // Channel masks for 16 and 32 bits: the default layouts, or the ones the header gives.
-    std::uint32_t masks[3] = {0x00ff0000, 0x0000ff00, 0x000000ff};
-    if (bpp == 16) {
-        masks[0] = 0x7c00;
-        masks[1] = 0x03e0;
-        masks[2] = 0x001f;
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const std::size_t p = paletteAt + 4 * i;
+        image.setPaletteEntry(i, Rgb{file[p + 2], file[p + 1], file[p]});
     }
-    if (compression == kBitfields) {
-        const std::size_t at = headerSize >= 52 ? 14 + 40 : 14 + headerSize;
+    return true;
+}
+
+using ChannelMasks = std::array<std::uint32_t, 3>;
+
+// Channel masks for 16 and 32 bits: the default layouts, or the ones the header gives.
+std::optional<ChannelMasks> ReadMasks(std::span<const std::uint8_t> file, const BmpLayout& layout,
+                                      std::string* why) {
+    ChannelMasks masks = {0x00ff0000, 0x0000ff00, 0x000000ff};
+    if (layout.bpp == 16)
+        masks = {0x7c00, 0x03e0, 0x001f};
+    if (layout.compression == kBitfields) {
+        const std::size_t at = layout.headerSize >= 52 ? 14 + 40 : 14 + layout.headerSize;
         if (at + 12 > file.size())
             return Refuse(why, "the BMP file is cut short");
-        for (int i = 0; i < 3; ++i) masks[i] = u32(file, at + 4 * i);
+        for (std::size_t i = 0; i < 3; ++i) masks[i] = u32(file, at + 4 * i);
     }
-    auto channel = [](std::uint32_t value, std::uint32_t mask) -> std::uint8_t {
-        if (mask == 0)
-            return 0;
-        int shift = 0;
-        while (!((mask >> shift) & 1)) ++shift;
-        const std::uint32_t max = mask >> shift;
-        // 64-bit product: a mask wider than 24 bits would overflow 32.
-        return std::uint8_t(std::uint64_t((value & mask) >> shift) * 255 / max);
-    };
+    return masks;
+}
 
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = file.data() + pixelOffset + srcStride * y;
-        std::uint8_t* dst = topDown ? image.topRow(y) : image.row(y);
-        if (bpp == targetBpp) {
+// One channel of a 16- or 32-bit pixel, scaled to 0..255.
+std::uint8_t Channel(std::uint32_t value, std::uint32_t mask) {
+    if (mask == 0)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1)) ++shift;
+    const std::uint32_t max = mask >> shift;
+    // 64-bit product: a mask wider than 24 bits would overflow 32.
+    return std::uint8_t(std::uint64_t((value & mask) >> shift) * 255 / max);
+}
+
+void CopyRows(std::span<const std::uint8_t> file, const BmpLayout& layout,
+              const ChannelMasks& masks, CxImage& image) {
+    const std::size_t srcStride = layout.srcStride;
+    for (int y = 0; y < layout.height; ++y) {
+        const std::uint8_t* src = file.data() + layout.pixelOffset + srcStride * y;
+        std::uint8_t* dst = layout.topDown ? image.topRow(y) : image.row(y);
+        if (layout.bpp == layout.targetBpp) {
             std::memcpy(dst, src,
                         std::size_t(image.rowStride()) < srcStride ? std::size_t(image.rowStride())
                                                                    : srcStride);
             continue;
         }
-        const int stored = topDown ? height - 1 - y : y;
-        for (int x = 0; x < width; ++x) {
+        const int stored = layout.topDown ? layout.height - 1 - y : y;
+        for (int x = 0; x < layout.width; ++x) {
             std::uint32_t v = 0;
-            if (bpp == 16)
+            if (layout.bpp == 16)
                 v = u16(std::span(src, srcStride), 2 * x);
-            else if (bpp == 32)
+            else if (layout.bpp == 32)
                 v = u32(std::span(src, srcStride), 4 * x);
             else {  // 2-bit pixels have no BMP form; only 16/32 reach here
                 continue;
             }
             image.setPixelColour(
-                x, stored, Rgb{channel(v, masks[0]), channel(v, masks[1]), channel(v, masks[2])});
+                x, stored, Rgb{Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2])});
         }
     }
+}
+
+}  // namespace
+
+std::optional<CxImage> DecodeBmp(std::span<const std::uint8_t> file, std::string* why) {
+    const auto layout = ReadLayout(file, why);
+    if (!layout)
+        return std::nullopt;
+    CxImage image;
+    if (!image.create(layout->width, layout->height, layout->targetBpp))
+        return Refuse(why, "not enough memory");
+    if (layout->targetBpp != 24 && !ReadPalette(file, *layout, image, why))
+        return std::nullopt;
+    const auto masks = ReadMasks(file, *layout, why);
+    if (!masks)
+        return std::nullopt;
+    CopyRows(file, *layout, *masks, image);
     return image;
 }
 
