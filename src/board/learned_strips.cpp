@@ -206,96 +206,135 @@ bool PutSmallLetter(CxImage& strip, const CxImage& tile, Box part) {
     return true;
 }
 
+namespace {
+
+int LetterIndex(char c) {
+    return c >= 'A' && c <= 'Z' ? c - 'A' : -1;
+}
+
+// Builds a lesson tile by tile. The strips it changes start from the current ones where those
+// fit, else afresh; the first tile seen of each single letter is kept to check the others
+// against it.
+class LessonBuilder {
+public:
+    LessonBuilder(const std::array<CxImage, Board::kTiles>& tiles,
+                  const std::array<std::optional<CxImage>, 26>& current,
+                  const std::array<std::optional<CxImage>, Board::kTiles>* lit, Lesson& lesson)
+        : tiles_(tiles), current_(current), lit_(lit), lesson_(lesson) {
+        firstTile_.fill(-1);
+    }
+
+    void learnTile(int k, const std::string& text) {
+        const CxImage& tile = tiles_[std::size_t(k)];
+        if (text.empty())
+            return;
+        if (tile.width() != kTileSide || tile.height() != kTileSide) {
+            lesson_.problems.push_back("no picture of the tile at " + Where(k));
+            return;
+        }
+        if (text.size() == 1)
+            learnLarge(k, text);
+        else
+            learnSmallPair(k, text);
+    }
+
+    std::array<std::optional<CxImage>, 26> takeStrips() { return std::move(work_); }
+
+private:
+    CxImage& stripOf(int letter) {
+        auto& slot = work_[std::size_t(letter)];
+        if (!slot) {
+            const auto& now = current_[std::size_t(letter)];
+            slot = now && Fits(*now, WidthOf(letter)) ? *now : Blank(WidthOf(letter));
+        }
+        return *slot;
+    }
+
+    void learnLarge(int k, const std::string& text) {
+        const CxImage& tile = tiles_[std::size_t(k)];
+        const int i = LetterIndex(text[0]);
+        if (i < 0) {
+            lesson_.problems.push_back("the tile at " + Where(k) + " is not a letter");
+            return;
+        }
+        const int first = firstTile_[std::size_t(i)];
+        if (first >= 0) {
+            if (!SamePicture(tiles_[std::size_t(first)], tile)) {
+                lesson_.problems.push_back("the tiles typed as " + text + " at " + Where(first) +
+                                           " and " + Where(k) + " look different");
+            }
+            return;
+        }
+        // Two letters that look alike would make one of them unreadable.
+        for (int other = 0; other < 26; ++other) {
+            const int seen = firstTile_[std::size_t(other)];
+            if (seen >= 0 && SamePicture(tiles_[std::size_t(seen)], tile)) {
+                lesson_.problems.push_back("the tiles at " + Where(seen) + " and " + Where(k) +
+                                           " look the same but are typed " + char('A' + other) +
+                                           " and " + text);
+            }
+        }
+        firstTile_[std::size_t(i)] = k;
+        PutLargeTile(stripOf(i), tile);
+        if (lit_ && (*lit_)[std::size_t(k)])
+            learnLit(k, i, *(*lit_)[std::size_t(k)]);
+        if (lesson_.large.find(text[0]) == std::string::npos)
+            lesson_.large += text[0];
+    }
+
+    void learnLit(int k, int letter, const CxImage& shown) {
+        if (shown.width() != kTileSide || shown.height() != kTileSide ||
+            SamePicture(shown, tiles_[std::size_t(k)])) {
+            lesson_.problems.push_back("the tile at " + Where(k) +
+                                       " did not light up when clicked");
+        } else {
+            PutLitTile(stripOf(letter), shown);
+        }
+    }
+
+    // A two-letter tile: its left letter lies in its left half, its right one in the other.
+    void learnSmallPair(int k, const std::string& text) {
+        const CxImage& tile = tiles_[std::size_t(k)];
+        const Box halves[2] = {{0, 0, kTileSide / 2, kTileSide},
+                               {kTileSide / 2, 0, kTileSide, kTileSide}};
+        for (int side = 0; side < 2; ++side) {
+            const int i = LetterIndex(text[std::size_t(side)]);
+            if (i < 0) {
+                lesson_.problems.push_back("the tile at " + Where(k) + " is not two letters");
+                break;
+            }
+            if (!PutSmallLetter(stripOf(i), tile, halves[side])) {
+                lesson_.problems.push_back("the tile at " + Where(k) + ", typed [" + text +
+                                           "], shows no small letter on its " +
+                                           (side == 0 ? "left" : "right"));
+                continue;
+            }
+            if (lesson_.small.find(text[std::size_t(side)]) == std::string::npos)
+                lesson_.small += text[std::size_t(side)];
+        }
+    }
+
+    const std::array<CxImage, Board::kTiles>& tiles_;
+    const std::array<std::optional<CxImage>, 26>& current_;
+    const std::array<std::optional<CxImage>, Board::kTiles>* lit_;
+    Lesson& lesson_;
+    std::array<std::optional<CxImage>, 26> work_;
+    std::array<int, 26> firstTile_;
+};
+
+}  // namespace
+
 Lesson Learn(const std::array<CxImage, Board::kTiles>& tiles,
              const std::array<std::string, Board::kTiles>& typed,
              const std::array<std::optional<CxImage>, 26>& current,
              const std::array<std::optional<CxImage>, Board::kTiles>* lit) {
     Lesson lesson;
     lesson.problems = CheckBoard(tiles, typed);
-    std::array<std::optional<CxImage>, 26> work;
-    const auto stripOf = [&](int letter) -> CxImage& {
-        auto& slot = work[std::size_t(letter)];
-        if (!slot) {
-            const auto& now = current[std::size_t(letter)];
-            slot = now && Fits(*now, WidthOf(letter)) ? *now : Blank(WidthOf(letter));
-        }
-        return *slot;
-    };
-    const auto letterIndex = [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' : -1; };
-
-    // The first tile seen of each single letter, to check the others against it.
-    std::array<int, 26> firstTile;
-    firstTile.fill(-1);
-    for (int k = 0; k < Board::kTiles; ++k) {
-        const std::string& text = typed[std::size_t(k)];
-        const CxImage& tile = tiles[std::size_t(k)];
-        if (text.empty())
-            continue;
-        if (tile.width() != kTileSide || tile.height() != kTileSide) {
-            lesson.problems.push_back("no picture of the tile at " + Where(k));
-            continue;
-        }
-        if (text.size() == 1) {
-            const int i = letterIndex(text[0]);
-            if (i < 0) {
-                lesson.problems.push_back("the tile at " + Where(k) + " is not a letter");
-                continue;
-            }
-            if (firstTile[std::size_t(i)] >= 0) {
-                if (!SamePicture(tiles[std::size_t(firstTile[std::size_t(i)])], tile)) {
-                    lesson.problems.push_back("the tiles typed as " + text + " at " +
-                                              Where(firstTile[std::size_t(i)]) + " and " +
-                                              Where(k) + " look different");
-                }
-                continue;
-            }
-            // Two letters that look alike would make one of them unreadable.
-            for (int other = 0; other < 26; ++other) {
-                const int seen = firstTile[std::size_t(other)];
-                if (seen >= 0 && SamePicture(tiles[std::size_t(seen)], tile)) {
-                    lesson.problems.push_back("the tiles at " + Where(seen) + " and " + Where(k) +
-                                              " look the same but are typed " + char('A' + other) +
-                                              " and " + text);
-                }
-            }
-            firstTile[std::size_t(i)] = k;
-            PutLargeTile(stripOf(i), tile);
-            if (lit && (*lit)[std::size_t(k)]) {
-                const CxImage& shown = *(*lit)[std::size_t(k)];
-                if (shown.width() != kTileSide || shown.height() != kTileSide ||
-                    SamePicture(shown, tile)) {
-                    lesson.problems.push_back("the tile at " + Where(k) +
-                                              " did not light up when clicked");
-                } else {
-                    PutLitTile(stripOf(i), shown);
-                }
-            }
-            if (lesson.large.find(text[0]) == std::string::npos)
-                lesson.large += text[0];
-            continue;
-        }
-        // A two-letter tile: its left letter lies in its left half, its right one in the other.
-        const Box halves[2] = {{0, 0, kTileSide / 2, kTileSide},
-                               {kTileSide / 2, 0, kTileSide, kTileSide}};
-        for (int side = 0; side < 2; ++side) {
-            const int i = letterIndex(text[std::size_t(side)]);
-            if (i < 0) {
-                lesson.problems.push_back("the tile at " + Where(k) + " is not two letters");
-                break;
-            }
-            if (!PutSmallLetter(stripOf(i), tile, halves[side])) {
-                lesson.problems.push_back("the tile at " + Where(k) + ", typed [" + text +
-                                          "], shows no small letter on its " +
-                                          (side == 0 ? "left" : "right"));
-                continue;
-            }
-            if (lesson.small.find(text[std::size_t(side)]) == std::string::npos)
-                lesson.small += text[std::size_t(side)];
-        }
-    }
+    LessonBuilder builder(tiles, current, lit, lesson);
+    for (int k = 0; k < Board::kTiles; ++k) builder.learnTile(k, typed[std::size_t(k)]);
     std::sort(lesson.large.begin(), lesson.large.end());
     std::sort(lesson.small.begin(), lesson.small.end());
-    lesson.strips = std::move(work);
+    lesson.strips = builder.takeStrips();
     return lesson;
 }
 
