@@ -6,11 +6,11 @@
 //    same step of the play cycle with a host that paints nothing;
 //  - the resident memory of the window holding the list (counter rss_mb), beside the store's
 //    own bytes (store_mb).
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <string>
@@ -32,7 +32,8 @@ const char* kLists[] = {LEXORAN_BINARY_DIR "/dictionary.dat", test_support::kSys
 double ResidentMegabytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
 }
@@ -75,7 +76,12 @@ void BM_LaunchToLoadingCompleted(benchmark::State& state) {
     }
     state.counters["rss_mb"] = rss;
 }
-BENCHMARK(BM_LaunchToLoadingCompleted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LaunchToLoadingCompleted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 void BM_BareLoad(benchmark::State& state) {
     double storeMb = 0;
@@ -114,7 +120,6 @@ void BM_ScanSolveToPaintedWindow(benchmark::State& state) {
     state.counters["words"] = window->foundWords()->count();
 }
 BENCHMARK(BM_ScanSolveToPaintedWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
-
 
 void BM_ScanSolveEngineOnly(benchmark::State& state) {
     WordStore store;

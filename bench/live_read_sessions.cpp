@@ -13,12 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "e2e/harness.h"
 #include "board/picture_source.h"
-#include "support/word_lists.h"
+#include "e2e/harness.h"
 #include "platform/x11/x11_desktop.h"
 #include "play/play_cycle.h"
 #include "support/quiet_host.h"
+#include "support/word_lists.h"
 
 namespace lexoran {
 namespace {

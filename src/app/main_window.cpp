@@ -15,14 +15,14 @@
 #include <cstdio>
 #endif
 
+#include "app/no_desktop.h"
 #include "app/show_status.h"
 #include "board/game_locator.h"
 #include "board/letter_reader.h"
-#include "app/no_desktop.h"
+#include "platform/desktop.h"
 #include "play/play_cycle.h"
 #include "ticker/status_bar_ticker.h"
 #include "ticker/ticker_text.h"
-#include "platform/desktop.h"
 #include "ui/about_dialog.h"
 #include "ui/ansi_text.h"
 #include "ui/board_view.h"
@@ -47,10 +47,22 @@ struct ButtonPlace {
 
 constexpr std::array<ButtonPlace, 5> kButtons{{
     {kPlayHint, {185, 25}, {3173, 3174, 3175}, "PLAY HINT", "Play the selected word in the game"},
-    {kToggleView, {144, 68}, {3176, 3177, 1378}, "COLLAPSE", "Switch between the full and the small window"},
+    {kToggleView,
+     {144, 68},
+     {3176, 3177, 1378},
+     "COLLAPSE",
+     "Switch between the full and the small window"},
     {kShowHint, {112, 26}, {185, 186, 187}, "SHOW HINT", "Select the next word and mark its tiles"},
-    {kAutoPlay, {41, 23}, {3179, 180, 181}, "AUTO PLAY", "Let Lexoran play the game by itself; press again, or the Pause key, to stop"},
-    {kScanSolve, {76, 61}, {182, 183, 184}, "SCAN + SOLVE", "Read the board off the game and list its words"},
+    {kAutoPlay,
+     {41, 23},
+     {3179, 180, 181},
+     "AUTO PLAY",
+     "Let Lexoran play the game by itself; press again, or the Pause key, to stop"},
+    {kScanSolve,
+     {76, 61},
+     {182, 183, 184},
+     "SCAN + SOLVE",
+     "Read the board off the game and list its words"},
 }};
 constexpr std::array<int, 3> kExpandPictures{188, 189, 190};
 constexpr std::array<int, 3> kStopPictures{172, 173, 174};
@@ -88,7 +100,8 @@ void SetPictures(ui::PictureButton* button, const std::array<int, 3>& ids) {
 }  // namespace
 
 CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
-    : CTrayDialog(parent, std::move(environment.tray)), env_(std::move(environment)),
+    : CTrayDialog(parent, std::move(environment.tray)),
+      env_(std::move(environment)),
       timers_(this) {
     // Only the buttons named: a window of fixed size has nothing to maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -96,11 +109,13 @@ CDictionaryDlg::CDictionaryDlg(Environment environment, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Lexoran 2.5 - Pogo Version"));
     setWindowIcon(ui::ProgramIcon());
-    if (!env_.settingsStore) env_.settingsStore = std::make_unique<SettingsStore>();
+    if (!env_.settingsStore)
+        env_.settingsStore = std::make_unique<SettingsStore>();
     desktop_ = std::move(env_.desktop);
     // Without a desktop to look at (no X display) the window still works; the game is simply
     // never found.
-    if (!desktop_) desktop_ = std::make_unique<NoDesktop>("no X display");
+    if (!desktop_)
+        desktop_ = std::make_unique<NoDesktop>("no X display");
     pictures_ = std::make_unique<ui::ResourcePictures>();
     connect(&timers_, &TimerBank::fired, this, [this](int id) { cycle_->OnTimer(id); });
     connect(&loader_, &editor::WordListLoader::finished, this, &CDictionaryDlg::StoreLoadFinished);
@@ -113,13 +128,15 @@ void CDictionaryDlg::keepUnreadTiles() {
     // says where.
     unreadTiles_ = std::make_unique<UnreadTiles>(DefaultUnreadTilesFolder());
     const QString folder = QFile::decodeName(QByteArray::fromStdString(unreadTiles_->folder()));
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty())
+        return;
     statusLine_->SetNote(tr("Tiles that can't be read are kept as pictures in %1").arg(folder));
     cycle_->reader().setUnreadSink([this, folder](const CxImage& tile) {
-        if (!unreadTiles_->keep(tile)) return;
+        if (!unreadTiles_->keep(tile))
+            return;
         statusLine_->SetNote(tr("%1 picture(s) of tiles that can't be read are kept in %2")
-                                    .arg(unreadTiles_->count())
-                                    .arg(folder));
+                                 .arg(unreadTiles_->count())
+                                 .arg(folder));
     });
 }
 
@@ -130,7 +147,8 @@ CDictionaryDlg::~CDictionaryDlg() {
 }
 
 ui::PictureButton* CDictionaryDlg::button(int id) const {
-    if (id < kPlayHint || id > kScanSolve) return nullptr;
+    if (id < kPlayHint || id > kScanSolve)
+        return nullptr;
     return buttons_[std::size_t(id - kPlayHint)];
 }
 
@@ -157,16 +175,19 @@ void CDictionaryDlg::buildWidgets() {
     foundWords_ = new ui::CMyListBox(client_);
     foundWords_->setObjectName(QStringLiteral("foundWords"));
     foundWords_->setGeometry(ui::DluRect(139, 3, 29, 91));
-    foundWords_->setToolTip(tr("Words on this board: click one to see its tiles, double-click to "
-                               "play it, right-click for its definition"));
+    foundWords_->setToolTip(
+        tr("Words on this board: click one to see its tiles, double-click to "
+           "play it, right-click for its definition"));
     boardView_->setBackgroundWidth(foundWords_->geometry().right() + 1 + 8);
     // Selections made by the program are quiet; these are the user's.
     connect(foundWords_, &QListWidget::itemSelectionChanged, this, [this] {
-        if (SelectedIndex() >= 0) cycle_->MarkSelection();
+        if (SelectedIndex() >= 0)
+            cycle_->MarkSelection();
     });
     connect(foundWords_, &QListWidget::itemDoubleClicked, this,
             [this] { cycle_->PlayMarkedTilesOnRelease(); });
-    connect(foundWords_, &ui::CMyListBox::definitionRequested, this, &CDictionaryDlg::ShowDefinition);
+    connect(foundWords_, &ui::CMyListBox::definitionRequested, this,
+            &CDictionaryDlg::ShowDefinition);
 
     panel_ = new PanelArea(client_);
     panel_->resize(kExpandedClient.width(), 100);
@@ -189,10 +210,12 @@ void CDictionaryDlg::buildWidgets() {
                "has the focus)"));
     }
     connect(button(kToggleView), &QAbstractButton::clicked, this, &CDictionaryDlg::ToggleCompact);
-    connect(button(kScanSolve), &QAbstractButton::clicked, this, [this] { cycle_->ScanAndSolve(); });
+    connect(button(kScanSolve), &QAbstractButton::clicked, this,
+            [this] { cycle_->ScanAndSolve(); });
     connect(button(kShowHint), &QAbstractButton::clicked, this, [this] { cycle_->ShowNextHint(); });
     connect(button(kPlayHint), &QAbstractButton::clicked, this, [this] { cycle_->PlayHint(); });
-    connect(button(kAutoPlay), &QAbstractButton::clicked, this, [this] { cycle_->ToggleAutoPlay(); });
+    connect(button(kAutoPlay), &QAbstractButton::clicked, this,
+            [this] { cycle_->ToggleAutoPlay(); });
 
     statusLine_ = new ui::CMyStatusStatic(client_);
     statusLine_->resize(kExpandedClient.width(), 20);
@@ -265,9 +288,8 @@ void CDictionaryDlg::Start() {
                                                     QString::fromLatin1(kDefaultSiteDomainSuffix));
     PlayHost& host = *this;
     userPictures_ = std::make_unique<UserPictures>(
-        UserPicturesFolder(settings_.PicturesFolder), *pictures_, [](const std::string& line) {
-            std::fprintf(stderr, "lexoran: %s\n", line.c_str());
-        });
+        UserPicturesFolder(settings_.PicturesFolder), *pictures_,
+        [](const std::string& line) { std::fprintf(stderr, "lexoran: %s\n", line.c_str()); });
     cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *userPictures_, board_, store_,
                                          domain.toStdString());
     applyPlaySettings();
@@ -289,17 +311,20 @@ void CDictionaryDlg::Start() {
     // The news band, unless the user holds Control while the program starts (asked twice: once
     // before it is set up, once before it downloads).
     const auto controlHeld = [this] {
-        return env_.controlHeld ? env_.controlHeld()
-                                : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+        return env_.controlHeld
+                   ? env_.controlHeld()
+                   : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
     };
     if (!controlHeld()) {
         ticker_ = new StatusBarTicker(this);
         QStringList keys;
         for (const std::string& key : TickerAcceptedKeys()) keys << QString::fromStdString(key);
         const QString host = env_.settingsStore->text(QStringLiteral("Sites/Ticker"), hosts_.maker);
-        ticker_->Init(this, statusLine_, QUrl(QString::fromStdString(TickerUrl(host.toStdString()))),
-                      keys, QColor(255, 255, 255), QColor(255, 0, 0));
-        if (!controlHeld()) ticker_->Start();
+        ticker_->Init(this, statusLine_,
+                      QUrl(QString::fromStdString(TickerUrl(host.toStdString()))), keys,
+                      QColor(255, 255, 255), QColor(255, 0, 0));
+        if (!controlHeld())
+            ticker_->Start();
     }
 
     buildMenus();
@@ -328,7 +353,8 @@ void CDictionaryDlg::playStartupSound() {
 }
 
 void CDictionaryDlg::loadButtonPictures() {
-    for (std::size_t i = 0; i < kButtons.size(); ++i) SetPictures(buttons_[i], kButtons[i].pictures);
+    for (std::size_t i = 0; i < kButtons.size(); ++i)
+        SetPictures(buttons_[i], kButtons[i].pictures);
 }
 
 void CDictionaryDlg::SetStatusText(const QString& text) {
@@ -339,12 +365,14 @@ void CDictionaryDlg::SetStatusText(const QString& text) {
 
 void CDictionaryDlg::ShowBoardLetters(const std::array<std::string, Board::kTiles>& letters) {
     board_.tileText = letters;
-    if (!compact_) boardView_->ShowBoardLetters(letters);
+    if (!compact_)
+        boardView_->ShowBoardLetters(letters);
 }
 
 void CDictionaryDlg::ShowTileMarks(const std::array<std::int32_t, Board::kTiles>& marks) {
     board_.tileMarks = marks;
-    if (!compact_) boardView_->ShowTileMarks(marks);
+    if (!compact_)
+        boardView_->ShowTileMarks(marks);
 }
 
 void CDictionaryDlg::RefreshLayout() {
@@ -360,7 +388,8 @@ void CDictionaryDlg::RefreshLayout() {
     button(kToggleView)->setAccessibleName(button(kToggleView)->text());
     const bool playing = this->playing();
     SetPictures(button(kAutoPlay), playing ? kStopPictures : kButtons[3].pictures);
-    button(kAutoPlay)->setText(playing ? QStringLiteral("STOP AUTOPLAY") : QStringLiteral("AUTO PLAY"));
+    button(kAutoPlay)->setText(playing ? QStringLiteral("STOP AUTOPLAY")
+                                       : QStringLiteral("AUTO PLAY"));
     button(kAutoPlay)->setAccessibleName(button(kAutoPlay)->text());
     if (!compact_) {
         boardView_->ShowTileMarks(board_.tileMarks);
@@ -372,10 +401,12 @@ void CDictionaryDlg::RefreshLayout() {
 
 void CDictionaryDlg::applyOnTop() {
     const bool onTop = settings_.OnTop;
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop) return;
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+        return;
     const bool shown = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown) show();  // changing the flags takes the window off the screen
+    if (shown)
+        show();  // changing the flags takes the window off the screen
 }
 
 void CDictionaryDlg::ToggleCompact() {
@@ -386,7 +417,8 @@ void CDictionaryDlg::ToggleCompact() {
 void CDictionaryDlg::setLoadingLock(bool locked) {
     foundWords_->setEnabled(!locked);
     for (const int command : {kDictionaryEditor, kProgramOptions}) {
-        if (QAction* a = action(command)) a->setEnabled(!locked);
+        if (QAction* a = action(command))
+            a->setEnabled(!locked);
     }
     for (const int id : {kToggleView, kPlayHint, kShowHint, kScanSolve, kAutoPlay}) {
         button(id)->setEnabled(!locked);
@@ -410,7 +442,8 @@ void CDictionaryDlg::StoreLoadFinished() {
     ShowStatus("Loading Completed");
     setLoadingLock(false);
     QWidget* focus = focusWidget();
-    if (focus == nullptr || !focus->isEnabled()) button(kScanSolve)->setFocus();
+    if (focus == nullptr || !focus->isEnabled())
+        button(kScanSolve)->setFocus();
 }
 
 void CDictionaryDlg::fillFoundWords(const WordStore& found) {
@@ -424,7 +457,8 @@ void CDictionaryDlg::fillFoundWords(const WordStore& found) {
 }
 
 void CDictionaryDlg::ShowDefinition(const QString& word) {
-    if (!word.isEmpty()) OpenPage(DefinitionPage(hosts_, word));
+    if (!word.isEmpty())
+        OpenPage(DefinitionPage(hosts_, word));
 }
 
 void CDictionaryDlg::HideToTray() {
@@ -445,29 +479,45 @@ void CDictionaryDlg::OnTrayRestore() {
 
 void CDictionaryDlg::runCommand(int command) {
     switch (command) {
-    case kSystemAbout:
-    case kAbout: {
-        ui::CAboutDlg about(ui::MakerLinks{hosts_.maker}, this);
-        about.exec();
-        break;
-    }
-    case kMinimizeToTray: HideToTray(); break;
-    case kProgramOptions: OnProgramOptions(); break;
-    case kDictionaryEditor: OnDictionaryEditor(); break;
-    case kHelpCenter: OpenPage(ForumPage(hosts_)); break;
-    case kInstructions: OpenPage(HelpPage(hosts_)); break;
-    case kBugReport:
-        OpenPage(BugReportPage(hosts_, QStringLiteral("hlpmenu"),
-                               cycle_->locator().gameWindow()));
-        break;
-    case kRequestFeature: OpenPage(FeatureRequestPage(hosts_)); break;
-    case kTrayShow: OnTrayRestore(); break;
-    case kTrayExit: reject(); break;
-    default:
-        if (command >= kRoomTopics && command <= kRoomLast) {
-            OpenPage(RoomPage(hosts_, command - kRoomTopics + 1));
+        case kSystemAbout:
+        case kAbout: {
+            ui::CAboutDlg about(ui::MakerLinks{hosts_.maker}, this);
+            about.exec();
+            break;
         }
-        break;
+        case kMinimizeToTray:
+            HideToTray();
+            break;
+        case kProgramOptions:
+            OnProgramOptions();
+            break;
+        case kDictionaryEditor:
+            OnDictionaryEditor();
+            break;
+        case kHelpCenter:
+            OpenPage(ForumPage(hosts_));
+            break;
+        case kInstructions:
+            OpenPage(HelpPage(hosts_));
+            break;
+        case kBugReport:
+            OpenPage(
+                BugReportPage(hosts_, QStringLiteral("hlpmenu"), cycle_->locator().gameWindow()));
+            break;
+        case kRequestFeature:
+            OpenPage(FeatureRequestPage(hosts_));
+            break;
+        case kTrayShow:
+            OnTrayRestore();
+            break;
+        case kTrayExit:
+            reject();
+            break;
+        default:
+            if (command >= kRoomTopics && command <= kRoomLast) {
+                OpenPage(RoomPage(hosts_, command - kRoomTopics + 1));
+            }
+            break;
     }
 }
 
@@ -493,7 +543,8 @@ void CDictionaryDlg::changeEvent(QEvent* event) {
             },
             Qt::QueuedConnection);
     }
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) entry_.Deactivate();
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        entry_.Deactivate();
     CTrayDialog::changeEvent(event);
 }
 

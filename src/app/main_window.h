@@ -158,7 +158,7 @@ private:
     QString lastStatus_;
 
     WordStore store_;
-    WordStore found_;  // what the found-words list shows
+    WordStore found_;                        // what the found-words list shows
     editor::WordListLoader loader_{store_};  // fills store_
     TimerBank timers_;
 

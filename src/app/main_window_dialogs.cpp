@@ -1,9 +1,9 @@
 // The Options menu: the program options and the dictionary editor, and what changes in the
 // main window when they close.
 #include "app/main_window.h"
-#include "play/play_cycle.h"
 #include "app/options_dialog.h"
 #include "editor/edit_dictionary.h"
+#include "play/play_cycle.h"
 
 namespace lexoran::app {
 
@@ -17,7 +17,8 @@ void CDictionaryDlg::OnProgramOptions() {
         return;
     // The play settings and the picture folder followed the dialog's save (see Start).
     applyOnTop();
-    if (settings_.DictPath != previousDictPath) StartStoreLoad(settings_.DictPath);
+    if (settings_.DictPath != previousDictPath)
+        StartStoreLoad(settings_.DictPath);
     playCycle().UpdateHintPoll();
 }
 

@@ -9,7 +9,9 @@
 
 namespace lexoran::app {
 
-bool CDictionaryDlg::playing() const { return cycle_ && cycle_->playing(); }
+bool CDictionaryDlg::playing() const {
+    return cycle_ && cycle_->playing();
+}
 
 void CDictionaryDlg::applyPlaySettings() {
     cycle_->setSettings(PlaySettings{settings_.Hint, settings_.PlayAgain, settings_.NewGameStuck,
@@ -17,18 +19,26 @@ void CDictionaryDlg::applyPlaySettings() {
                                      settings_.KeepBoardRich});
 }
 
-void CDictionaryDlg::ArmTimer(int id, int intervalMs) { timers_.Arm(id, intervalMs); }
+void CDictionaryDlg::ArmTimer(int id, int intervalMs) {
+    timers_.Arm(id, intervalMs);
+}
 
-void CDictionaryDlg::KillTimer(int id) { timers_.Kill(id); }
+void CDictionaryDlg::KillTimer(int id) {
+    timers_.Kill(id);
+}
 
-void CDictionaryDlg::FoundWordsChanged() { fillFoundWords(found_); }
+void CDictionaryDlg::FoundWordsChanged() {
+    fillFoundWords(found_);
+}
 
 int CDictionaryDlg::SelectedIndex() {
     const QList<QListWidgetItem*> selected = foundWords_->selectedItems();
     return selected.isEmpty() ? -1 : foundWords_->row(selected.front());
 }
 
-void CDictionaryDlg::SelectIndex(int index) { foundWords_->selectQuietly(index); }
+void CDictionaryDlg::SelectIndex(int index) {
+    foundWords_->selectQuietly(index);
+}
 
 void CDictionaryDlg::ShowStatus(const std::string& text, const std::string& whyNotFound) {
     SetStatusText(ui::FromAnsi(text));
@@ -40,7 +50,9 @@ void CDictionaryDlg::ShowStatus(const std::string& text) {
     ShowStatus(text, cycle_ ? cycle_->locator().whyNotFound() : std::string());
 }
 
-void CDictionaryDlg::RefreshLayout(bool) { RefreshLayout(); }
+void CDictionaryDlg::RefreshLayout(bool) {
+    RefreshLayout();
+}
 
 bool CDictionaryDlg::LoaderCancelPending() {
     return loader_.cancelPending();

@@ -14,11 +14,14 @@ std::atomic<CDictionaryDlg*> statusWindow{nullptr};
 
 }  // namespace
 
-void SetStatusWindow(CDictionaryDlg* window) { statusWindow.store(window); }
+void SetStatusWindow(CDictionaryDlg* window) {
+    statusWindow.store(window);
+}
 
 void ShowStatus(const std::string& text) {
     CDictionaryDlg* window = statusWindow.load();
-    if (window == nullptr) return;
+    if (window == nullptr)
+        return;
     const QString line = ui::FromAnsi(text);
     if (QThread::currentThread() == window->thread()) {
         window->SetStatusText(line);
@@ -26,8 +29,8 @@ void ShowStatus(const std::string& text) {
     }
     // The window joins every thread that may call here before it goes away, so the pointer
     // is alive while the call is posted; the posted call dies with the window if it comes late.
-    QMetaObject::invokeMethod(window, [window, line] { window->SetStatusText(line); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        window, [window, line] { window->SetStatusText(line); }, Qt::QueuedConnection);
 }
 
 }  // namespace lexoran::app

@@ -16,9 +16,13 @@ QUrl Page(const QString& host, const QString& path) {
 
 }  // namespace
 
-QUrl ForumPage(const SiteHosts& hosts) { return Page(hosts.maker, QStringLiteral("/forum/")); }
+QUrl ForumPage(const SiteHosts& hosts) {
+    return Page(hosts.maker, QStringLiteral("/forum/"));
+}
 
-QUrl HelpPage(const SiteHosts& hosts) { return Page(hosts.maker, QStringLiteral("/help/lexoran.html")); }
+QUrl HelpPage(const SiteHosts& hosts) {
+    return Page(hosts.maker, QStringLiteral("/help/lexoran.html"));
+}
 
 QUrl BugReportPage(const SiteHosts& hosts, const QString& origin, std::uint64_t gameWindow) {
     QUrl url = Page(hosts.maker, QStringLiteral("/bugreport.php"));
@@ -47,6 +51,8 @@ QUrl DefinitionPage(const SiteHosts& hosts, const QString& word) {
     return url;
 }
 
-void OpenPage(const QUrl& url) { QDesktopServices::openUrl(url); }
+void OpenPage(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}
 
 }  // namespace lexoran::app

@@ -9,8 +9,8 @@ namespace lexoran::app {
 // The web pages behind the Help and Options menus and the game site's rooms. Every host is a
 // setting; every address is https.
 struct SiteHosts {
-    QString maker = QStringLiteral("www.lexoran.example");           // the maker's site
-    QString gameSite = QStringLiteral("www.wordcraft.example");      // the game site
+    QString maker = QStringLiteral("www.lexoran.example");              // the maker's site
+    QString gameSite = QStringLiteral("www.wordcraft.example");         // the game site
     QString dictionary = QStringLiteral("dictionary.lexoran.example");  // a web dictionary
 };
 

@@ -13,17 +13,21 @@ public:
                          [owner](QSystemTrayIcon::ActivationReason reason) {
                              const QPoint at = QCursor::pos();
                              switch (reason) {
-                             case QSystemTrayIcon::Trigger: owner->OnTrayLButtonDown(at.x(), at.y()); break;
-                             case QSystemTrayIcon::DoubleClick:
-                                 owner->OnTrayLButtonDblClk(at.x(), at.y());
-                                 break;
-                             default: break;  // the menu is shown by the tray itself
+                                 case QSystemTrayIcon::Trigger:
+                                     owner->OnTrayLButtonDown(at.x(), at.y());
+                                     break;
+                                 case QSystemTrayIcon::DoubleClick:
+                                     owner->OnTrayLButtonDblClk(at.x(), at.y());
+                                     break;
+                                 default:
+                                     break;  // the menu is shown by the tray itself
                              }
                          });
     }
     bool available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
     bool add(const Record& record) override {
-        if (!available()) return false;
+        if (!available())
+            return false;
         apply(record);
         icon_.show();
         return icon_.isVisible();
@@ -53,7 +57,8 @@ CTrayDialog::CTrayDialog(QWidget* parent, std::unique_ptr<TrayArea> area)
     : QDialog(parent), area_(area ? std::move(area) : std::make_unique<DesktopTray>(this)) {}
 
 CTrayDialog::~CTrayDialog() {
-    if (trayIconShown_) area_->remove();
+    if (trayIconShown_)
+        area_->remove();
 }
 
 void CTrayDialog::setVisible(bool visible) {
@@ -65,20 +70,25 @@ void CTrayDialog::setVisible(bool visible) {
 }
 
 bool CTrayDialog::ShowTrayIcon() {
-    if (trayIconShown_) return false;
-    if (area_->add(record_)) trayIconShown_ = true;
+    if (trayIconShown_)
+        return false;
+    if (area_->add(record_))
+        trayIconShown_ = true;
     return trayIconShown_;
 }
 
 bool CTrayDialog::HideTrayIcon() {
-    if (!trayIconShown_) return false;
+    if (!trayIconShown_)
+        return false;
     const bool removed = area_->remove();
-    if (removed) trayIconShown_ = false;
+    if (removed)
+        trayIconShown_ = false;
     return removed;
 }
 
 bool CTrayDialog::UpdateTrayIcon() {
-    if (!trayIconShown_) return false;
+    if (!trayIconShown_)
+        return false;
     return area_->modify(record_);
 }
 

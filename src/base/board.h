@@ -17,8 +17,8 @@ struct Board {
 
     // Tile marks.
     static constexpr std::int32_t kPlain = 0;
-    static constexpr std::int32_t kInWord = 1;   // belongs to the word about to be played
-    static constexpr std::int32_t kUnread = 2;   // no letter was read on this tile
+    static constexpr std::int32_t kInWord = 1;  // belongs to the word about to be played
+    static constexpr std::int32_t kUnread = 2;  // no letter was read on this tile
 
     static constexpr int index(int row, int column) { return row * kColumns + column; }
 

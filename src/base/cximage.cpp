@@ -24,7 +24,8 @@ bool CxImage::create(int width, int height, int bitsPerPixel) {
     }
     try {
         bits_.assign(std::size_t(size), 0);
-        if (bitsPerPixel != 24) palette_.assign(std::size_t(1) << bitsPerPixel, Rgb{});
+        if (bitsPerPixel != 24)
+            palette_.assign(std::size_t(1) << bitsPerPixel, Rgb{});
     } catch (const std::bad_alloc&) {
         *this = CxImage{};
         lastError_ = "CxImage::Create can't allocate memory";
@@ -75,7 +76,8 @@ void CxImage::setPixelColour(int x, int y, Rgb c) {
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
-            if (distance == 0) break;
+            if (distance == 0)
+                break;
         }
     }
     std::uint8_t* r = row(y);
@@ -98,7 +100,8 @@ void CxImage::setPixelColour(int x, int y, Rgb c) {
 
 CxImage CxImage::copyBox(Box box) const {
     CxImage out;
-    if (!out.create(box.width(), box.height(), 24)) return out;
+    if (!out.create(box.width(), box.height(), 24))
+        return out;
     const int x0 = std::max(box.left, 0);
     const int x1 = std::min(box.right, width_);
     for (int y = std::max(box.top, 0); y < std::min(box.bottom, height_); ++y) {
@@ -122,7 +125,8 @@ CxImage CxImage::copyBox(Box box) const {
 
 CxImage SolidImage(int width, int height, Rgb colour) {
     CxImage image;
-    if (!image.create(width, height, 24)) return image;
+    if (!image.create(width, height, 24))
+        return image;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* p = image.row(y);
         for (int x = 0; x < width; ++x, p += 3) {

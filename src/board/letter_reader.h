@@ -8,8 +8,8 @@
 
 #include "base/board.h"
 #include "base/cximage.h"
-#include "board/game_locator.h"
 #include "base/geometry.h"
+#include "board/game_locator.h"
 #include "board/picture_source.h"
 
 namespace lexoran {

@@ -5,15 +5,15 @@
 namespace lexoran::pictures {
 
 // Resource numbers of the game pictures we carry (resources/bitmaps/<number>.bmp).
-inline constexpr int kNewGame = 168;         // 95 x 26, the game's New Game button
-inline constexpr int kNewGameGreyed = 3169;  // 95 x 26, the same button greyed
-inline constexpr int kPlayAgain = 191;       // 73 x 14, caption of Play Again
-inline constexpr int kOk = 166;              // 35 x 30, OK button
-inline constexpr int kOkSecond = 3167;       // 36 x 16, part of the second style of OK button
-inline constexpr int kOkSecondPatch = 176;   // 14 x 10, a patch of that button's face
-inline constexpr int kBonusText = 170;       // 45 x 11, bonus-round words, red 126,0,0 on white
-inline constexpr int kLetsBegin = 171;       // 73 x 10, part of the Let's Begin caption
-inline constexpr int kShiftMarker = 137;     // 17 x 27, yellow hatch left of a shifted board
+inline constexpr int kNewGame = 168;           // 95 x 26, the game's New Game button
+inline constexpr int kNewGameGreyed = 3169;    // 95 x 26, the same button greyed
+inline constexpr int kPlayAgain = 191;         // 73 x 14, caption of Play Again
+inline constexpr int kOk = 166;                // 35 x 30, OK button
+inline constexpr int kOkSecond = 3167;         // 36 x 16, part of the second style of OK button
+inline constexpr int kOkSecondPatch = 176;     // 14 x 10, a patch of that button's face
+inline constexpr int kBonusText = 170;         // 45 x 11, bonus-round words, red 126,0,0 on white
+inline constexpr int kLetsBegin = 171;         // 73 x 10, part of the Let's Begin caption
+inline constexpr int kShiftMarker = 137;       // 17 x 27, yellow hatch left of a shifted board
 inline constexpr int kShiftMarkerSmall = 175;  // 10 x 16, a smaller piece of the same hatch
 
 // One letter's strip: the tile drawn large, small and large highlighted, side by side, 47 high.

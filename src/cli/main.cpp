@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "cli/command.h"
 #include "cli/desktop_option.h"
 #include "cli/messages.h"
 #include "cli/user_pictures.h"
-#include "base/regular_file.h"
 #include "words/word_list_file.h"
 #include "words/word_store.h"
 

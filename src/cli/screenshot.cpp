@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/regular_file.h"
 #include "board/bmp.h"
 #include "cli/command.h"
 #include "cli/messages.h"
-#include "base/regular_file.h"
 
 #ifdef LEXORAN_HAVE_QTGUI
 #include <QBuffer>

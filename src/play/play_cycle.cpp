@@ -1,6 +1,5 @@
 #include "play/play_cycle.h"
 
-
 #include "board/grid_entry.h"
 #include "play/click.h"
 #include "play/play_speed.h"

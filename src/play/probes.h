@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "base/cximage.h"
-#include "board/game_locator.h"
 #include "base/geometry.h"
+#include "board/game_locator.h"
 
 namespace lexoran {
 

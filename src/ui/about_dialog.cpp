@@ -31,7 +31,8 @@ QLabel* Notice(QWidget* parent, const QString& text, QRect where, const QFont& f
 
 }  // namespace
 
-CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links_(std::move(links)) {
+CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent)
+    : QDialog(parent), links_(std::move(links)) {
     setWindowTitle(tr("About Lexoran"));
     // A fixed box: a title, a close button and the window menu, nothing to maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -64,21 +65,27 @@ CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent) : QDialog(parent), links
     noticeFont_ = font();
     noticeFont_.setPixelSize(10);
     noticeFont_.setWeight(QFont::Light);
-    warning_ = Notice(this,
-                      tr("Lexoran clicks in your browser for you. Keep the game window in view while "
-                         "it plays, and stop it with STOP AUTOPLAY before you work elsewhere."),
-                      DluRect(7, 73, 223, 30), noticeFont_);
+    warning_ =
+        Notice(this,
+               tr("Lexoran clicks in your browser for you. Keep the game window in view while "
+                  "it plays, and stop it with STOP AUTOPLAY before you work elsewhere."),
+               DluRect(7, 73, 223, 30), noticeFont_);
     trademark_ = Notice(this,
                         tr("Lexoran is an independent helper and is not made or endorsed by the "
                            "makers of the game.  Names of games and sites belong to their owners."),
                         DluRect(7, 105, 223, 31), noticeFont_);
     // Labels don't take the mouse, so moves over the link areas reach the dialog.
-    for (QLabel* label : findChildren<QLabel*>()) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QLabel* label : findChildren<QLabel*>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     ok->setFocus();
 }
 
-QRect CAboutDlg::contactArea() const { return DluRect(7, 61, 110, 11); }
-QRect CAboutDlg::websiteArea() const { return DluRect(141, 61, 89, 11); }
+QRect CAboutDlg::contactArea() const {
+    return DluRect(7, 61, 110, 11);
+}
+QRect CAboutDlg::websiteArea() const {
+    return DluRect(141, 61, 89, 11);
+}
 
 void CAboutDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);

@@ -33,7 +33,8 @@ std::string ToAnsi(const QString& text) {
             out = char(u);
         } else {
             for (std::size_t i = 0; i < kHigh.size(); ++i) {
-                if (kHigh[i] == u) out = char(0x80 + i);
+                if (kHigh[i] == u)
+                    out = char(0x80 + i);
             }
         }
         bytes.push_back(out);

@@ -32,18 +32,24 @@ QRect BoardView::CellRect(int index) {
 
 int BoardView::CellAt(const QPoint& point) {
     for (int k = 0; k < Board::kTiles; ++k) {
-        if (CellRect(k).contains(point)) return k;
+        if (CellRect(k).contains(point))
+            return k;
     }
     return -1;
 }
 
 QColor BoardView::MarkColour(std::int32_t mark, bool* painted) {
-    if (painted) *painted = mark >= 0 && mark <= 2;
+    if (painted)
+        *painted = mark >= 0 && mark <= 2;
     switch (mark) {
-    case Board::kPlain: return QColor(241, 135, 8);
-    case Board::kInWord: return QColor(159, 226, 75);
-    case Board::kUnread: return QColor(184, 140, 64);
-    default: return QColor();
+        case Board::kPlain:
+            return QColor(241, 135, 8);
+        case Board::kInWord:
+            return QColor(159, 226, 75);
+        case Board::kUnread:
+            return QColor(184, 140, 64);
+        default:
+            return QColor();
     }
 }
 
@@ -73,7 +79,8 @@ void BoardView::paintEvent(QPaintEvent*) {
         const QRect cell = CellRect(k);
         bool painted = false;
         const QColor colour = MarkColour(marks_[k], &painted);
-        if (painted) painter.fillRect(cell, colour);
+        if (painted)
+            painter.fillRect(cell, colour);
         painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, FromAnsi(letters_[k]));
     }
 }

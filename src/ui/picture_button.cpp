@@ -12,7 +12,9 @@ namespace lexoran::ui {
 namespace {
 
 // The left button alone: the only state in which hover pictures are left as they are.
-bool LeftButtonAlone() { return QApplication::mouseButtons() == Qt::LeftButton; }
+bool LeftButtonAlone() {
+    return QApplication::mouseButtons() == Qt::LeftButton;
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void PictureButton::setPictureStrip(const QPixmap& strip) {
 }
 
 int PictureButton::shownPicture() const {
-    if (isDown()) return 2;
+    if (isDown())
+        return 2;
     return hover_ ? 1 : 0;
 }
 
@@ -60,7 +63,8 @@ QPixmap PictureButton::frame(int picture) const {
 QSize PictureButton::sizeHint() const {
     QSize size;
     for (int i = 0; i < 3; ++i) size = size.expandedTo(frame(i).deviceIndependentSize().toSize());
-    if (size.isEmpty()) return QSize(fontMetrics().horizontalAdvance(text()) + 16, 24);
+    if (size.isEmpty())
+        return QSize(fontMetrics().horizontalAdvance(text()) + 16, 24);
     return size;
 }
 
@@ -71,7 +75,8 @@ void PictureButton::paintEvent(QPaintEvent*) {
         QStyleOptionButton option;
         option.initFrom(this);
         option.text = text();
-        if (isDown()) option.state |= QStyle::State_Sunken;
+        if (isDown())
+            option.state |= QStyle::State_Sunken;
         painter.drawControl(QStyle::CE_PushButton, option);
         return;
     }
@@ -93,23 +98,27 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 void PictureButton::setHover(bool on) {
-    if (hover_ == on) return;
+    if (hover_ == on)
+        return;
     hover_ = on;
     update();
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {
-    if (!LeftButtonAlone()) setHover(true);
+    if (!LeftButtonAlone())
+        setHover(true);
     QAbstractButton::enterEvent(event);
 }
 
 void PictureButton::leaveEvent(QEvent* event) {
-    if (!LeftButtonAlone()) setHover(false);
+    if (!LeftButtonAlone())
+        setHover(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event) {
-    if (event->buttons() != Qt::LeftButton) setHover(rect().contains(event->position().toPoint()));
+    if (event->buttons() != Qt::LeftButton)
+        setHover(rect().contains(event->position().toPoint()));
     QAbstractButton::mouseMoveEvent(event);
 }
 
@@ -126,7 +135,8 @@ void PictureButton::focusOutEvent(QFocusEvent* event) {
 }
 
 void PictureButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::EnabledChange) update();
+    if (event->type() == QEvent::EnabledChange)
+        update();
     QAbstractButton::changeEvent(event);
 }
 

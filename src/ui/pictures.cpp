@@ -8,7 +8,9 @@
 namespace lexoran::ui {
 namespace {
 
-QString PicturePath(int resourceId) { return QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId); }
+QString PicturePath(int resourceId) {
+    return QStringLiteral(":/bitmaps/%1.bmp").arg(resourceId);
+}
 
 }  // namespace
 
@@ -18,8 +20,9 @@ std::optional<CxImage> ResourcePictures::load(int resourceId) const {
         QFile file(PicturePath(resourceId));
         if (file.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = file.readAll();
-            it->second = DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                             std::size_t(bytes.size())));
+            it->second =
+                DecodeBmp(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    std::size_t(bytes.size())));
         }
     }
     return it->second;

@@ -52,7 +52,8 @@ void CMyListBox::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
         // The menu key: the current word, if there is one.
         const QListWidgetItem* current = currentItem();
-        if (current == nullptr) return;
+        if (current == nullptr)
+            return;
         at = visualItemRect(current).center();
     }
     showMenu(at);
@@ -63,7 +64,8 @@ void CMyListBox::showMenu(const QPoint& viewportPoint) {
     definitionWord_.clear();
     // Only a point inside an item counts, not the nearest item below the last one.
     QListWidgetItem* hit = itemAt(viewportPoint);
-    if (hit == nullptr || !visualItemRect(hit).contains(viewportPoint)) return;
+    if (hit == nullptr || !visualItemRect(hit).contains(viewportPoint))
+        return;
     definitionWord_ = hit->text();
     selectQuietly(row(hit));
     window()->activateWindow();

@@ -95,9 +95,9 @@ bool PracticeBrowser::start(const std::string& query, std::string* whyNot, int w
     // The sway session (tests/wlsession) starts its browser natively through its own wrapper.
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const bool nativeSession = std::getenv("WLSESSION_DIR") != nullptr;
-    const std::string platform =
-        !ozonePlatform_.empty() ? ozonePlatform_
-                                : (wayland && *wayland && !nativeSession ? "x11" : "");
+    const std::string platform = !ozonePlatform_.empty()
+                                     ? ozonePlatform_
+                                     : (wayland && *wayland && !nativeSession ? "x11" : "");
     if (!platform.empty())
         args.insert(args.begin() + 1, "--ozone-platform=" + platform);
     const pid_t pid = fork();

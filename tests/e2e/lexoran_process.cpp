@@ -24,17 +24,22 @@ constexpr const char* kTitle = "Lexoran 2.5 - Pogo Version";
 }  // namespace
 
 std::optional<CxImage> CarriedPicture(int resourceId) {
-    return ReadBmpFile(LEXORAN_SOURCE_DIR "/resources/bitmaps/" + std::to_string(resourceId) + ".bmp");
+    return ReadBmpFile(LEXORAN_SOURCE_DIR "/resources/bitmaps/" + std::to_string(resourceId) +
+                       ".bmp");
 }
 
 LexoranProcess::LexoranProcess() = default;
 
-LexoranProcess::~LexoranProcess() { stop(); }
+LexoranProcess::~LexoranProcess() {
+    stop();
+}
 
-bool LexoranProcess::start(const std::vector<std::string>& settings, Point at, std::string* whyNot) {
+bool LexoranProcess::start(const std::vector<std::string>& settings, Point at,
+                           std::string* whyNot) {
     char dir[] = "/tmp/lexoran-config-XXXXXX";
     if (!mkdtemp(dir)) {
-        if (whyNot) *whyNot = "no temporary config folder";
+        if (whyNot)
+            *whyNot = "no temporary config folder";
         return false;
     }
     configDir_ = dir;
@@ -52,14 +57,16 @@ bool LexoranProcess::start(const std::vector<std::string>& settings, Point at, s
     }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        if (whyNot) *whyNot = "no pipe";
+        if (whyNot)
+            *whyNot = "no pipe";
         return false;
     }
     pid_ = fork();
     if (pid_ < 0) {
         close(fds[0]);
         close(fds[1]);
-        if (whyNot) *whyNot = "fork failed";
+        if (whyNot)
+            *whyNot = "fork failed";
         return false;
     }
     if (pid_ == 0) {
@@ -83,7 +90,8 @@ void LexoranProcess::readStatus(int fd) {
     char buffer[1024];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n <= 0) break;
+        if (n <= 0)
+            break;
         pending.append(buffer, std::size_t(n));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
             std::lock_guard lock(mutex_);
@@ -106,7 +114,8 @@ std::optional<std::size_t> LexoranProcess::waitForStatus(const std::string& text
         {
             std::lock_guard lock(mutex_);
             for (std::size_t i = from; i < status_.size(); ++i) {
-                if (status_[i].find(text) != std::string::npos) return i;
+                if (status_[i].find(text) != std::string::npos)
+                    return i;
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -115,7 +124,8 @@ std::optional<std::size_t> LexoranProcess::waitForStatus(const std::string& text
 }
 
 bool LexoranProcess::running() {
-    if (pid_ <= 0) return false;
+    if (pid_ <= 0)
+        return false;
     int status = 0;
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = 0;
@@ -137,7 +147,8 @@ void LexoranProcess::stop() {
         pid_ = 0;
     }
     // The pipe closes with the program, which ends the reader.
-    if (reader_.joinable()) reader_.join();
+    if (reader_.joinable())
+        reader_.join();
     if (!configDir_.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(configDir_, ignored);
@@ -151,16 +162,18 @@ WindowId LexoranProcess::waitForWindow(Desktop& desktop, int timeoutMs) {
     query.wanted = {kTitle};
     query.caseSensitive = true;
     while (Clock::now() < deadline) {
-        if (const WindowId id = FindWindowByTitle(desktop, query)) return id;
+        if (const WindowId id = FindWindowByTitle(desktop, query))
+            return id;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return 0;
 }
 
-std::optional<Point> LexoranProcess::waitForPicture(Desktop& desktop, WindowId window, int resourceId,
-                                                    int timeoutMs) {
+std::optional<Point> LexoranProcess::waitForPicture(Desktop& desktop, WindowId window,
+                                                    int resourceId, int timeoutMs) {
     const auto picture = CarriedPicture(resourceId);
-    if (!picture) return std::nullopt;
+    if (!picture)
+        return std::nullopt;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Clock::now() < deadline) {
         if (const auto info = desktop.window(window)) {

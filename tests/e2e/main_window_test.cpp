@@ -31,9 +31,12 @@ Box CellBox(Point scanButton, int index) {
 
 Rgb MarkColour(int mark) {
     switch (mark) {
-    case 1: return {159, 226, 75};
-    case 2: return {184, 140, 64};
-    default: return {241, 135, 8};
+        case 1:
+            return {159, 226, 75};
+        case 2:
+            return {184, 140, 64};
+        default:
+            return {241, 135, 8};
     }
 }
 
@@ -85,7 +88,8 @@ TEST_F(MainWindowTest, ScanAndSolveReadsTheGameAndMarksTheFirstWord) {
         last.clear();
         const auto info = desktop_->window(window);
         ASSERT_TRUE(info);
-        const auto shot = desktop_->capture(window, {0, 0, info->frame.width(), info->frame.height()});
+        const auto shot =
+            desktop_->capture(window, {0, 0, info->frame.width(), info->frame.height()});
         ASSERT_TRUE(shot);
         for (int k = 0; k < Board::kTiles; ++k) {
             const Box cell = CellBox(*scan, k);
@@ -94,18 +98,22 @@ TEST_F(MainWindowTest, ScanAndSolveReadsTheGameAndMarksTheFirstWord) {
                 last += std::to_string(channel);
                 last += ' ';
             }
-            if (!(colour == MarkColour(expected[std::size_t(k)]))) matched = false;
+            if (!(colour == MarkColour(expected[std::size_t(k)])))
+                matched = false;
         }
     }
     if (!matched) {
         // Keep what the window showed, for whoever has to find out why.
         if (const auto info = desktop_->window(window)) {
-            if (const auto shot = desktop_->capture(window, {0, 0, info->frame.width(), info->frame.height()})) {
+            if (const auto shot =
+                    desktop_->capture(window, {0, 0, info->frame.width(), info->frame.height()})) {
                 WriteBmpFile(*shot, "/tmp/lexoran-e2e-scan.bmp");
             }
         }
     }
-    EXPECT_TRUE(matched) << "SCAN + SOLVE at " << scan->x << "," << scan->y << "; cell colours: " << last << "(window saved as /tmp/lexoran-e2e-scan.bmp)";
+    EXPECT_TRUE(matched) << "SCAN + SOLVE at " << scan->x << "," << scan->y
+                         << "; cell colours: " << last
+                         << "(window saved as /tmp/lexoran-e2e-scan.bmp)";
     // The pointer went back where it was, so the button shows its normal picture again.
     EXPECT_EQ(lexoran_.waitForPicture(*desktop_, window, 182, 3000), scan);
 }

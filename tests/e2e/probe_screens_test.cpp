@@ -7,8 +7,8 @@
 
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "play/probes.h"
 #include "e2e/page_fixture.h"
+#include "play/probes.h"
 
 namespace lexoran::e2e {
 namespace {

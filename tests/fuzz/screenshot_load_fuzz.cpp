@@ -11,9 +11,9 @@
 
 #include "board/game_locator.h"
 #include "board/picture_source.h"
-#include "play/probes.h"
 #include "cli/command.h"
 #include "cli/screen_source.h"
+#include "play/probes.h"
 
 // The command-line tool's own folder holds its pictures; here they come from the source tree.
 std::string lexoran::cli::ExecutableFolder() {

@@ -15,11 +15,11 @@
 #include <memory>
 
 #include "app/options_dialog.h"
-#include "settings/settings_store.h"
-#include "editor/word_list_model.h"
 #include "editor/edit_dictionary.h"
+#include "editor/word_list_model.h"
 #include "gui/main_window_fixture.h"
 #include "options_editor_support.h"
+#include "settings/settings_store.h"
 #include "ui/about_dialog.h"
 
 namespace lexoran {

@@ -1,8 +1,8 @@
 // One QApplication for the whole test program, on whatever platform the environment names
 // (the test runner sets the offscreen one).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);

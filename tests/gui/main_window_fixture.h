@@ -26,13 +26,15 @@ public:
     bool available() const override { return state_->available; }
     bool add(const Record&) override {
         ++state_->adds;
-        if (state_->accept) state_->shown = true;
+        if (state_->accept)
+            state_->shown = true;
         return state_->accept;
     }
     bool modify(const Record&) override { return state_->shown; }
     bool remove() override {
         ++state_->removes;
-        if (state_->accept) state_->shown = false;
+        if (state_->accept)
+            state_->shown = false;
         return state_->accept;
     }
 
@@ -43,7 +45,8 @@ private:
 // With LEXORAN_SHOT_DIR set, saves what a widget shows as <dir>/<name>.png, for looking at.
 inline void SaveShot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("LEXORAN_SHOT_DIR");
-    if (!dir.isEmpty()) widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+    if (!dir.isEmpty())
+        widget.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 // Runs the event loop until `done` holds or `ms` pass; true when it held.
@@ -51,7 +54,8 @@ inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms) return false;
+        if (clock.elapsed() > ms)
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QTest::qWait(5);
     }
@@ -83,8 +87,10 @@ public:
     }
 
     void waitForLoad() {
-        ASSERT_TRUE(WaitFor([this] { return !window->storeLoading() &&
-                                            window->statusText() == QStringLiteral("Loading Completed"); }));
+        ASSERT_TRUE(WaitFor([this] {
+            return !window->storeLoading() &&
+                   window->statusText() == QStringLiteral("Loading Completed");
+        }));
     }
 
     QTemporaryDir dir;

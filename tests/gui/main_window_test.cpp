@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QFile>
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QWindow>
-#include <gtest/gtest.h>
 #include <thread>
 
 #include "app/ids.h"
@@ -37,7 +37,8 @@ TEST(MainWindowStart, SaysWhatItDoesInOrderAndLocksTheWindowWhileLoading) {
     CDictionaryDlg& w = f.start();
     // The load has begun but its end step waits for the event loop.
     EXPECT_EQ(f.statuses, (QStringList{"This is a GUI application", "Loading In Progress..."}));
-    for (QWidget* widget : LockedDuringLoad(w)) EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
+    for (QWidget* widget : LockedDuringLoad(w))
+        EXPECT_FALSE(widget->isEnabled()) << widget->objectName().toStdString();
     EXPECT_FALSE(w.action(app::kProgramOptions)->isEnabled());
     EXPECT_FALSE(w.action(app::kDictionaryEditor)->isEnabled());
     EXPECT_TRUE(w.action(app::kAbout)->isEnabled());
@@ -59,8 +60,10 @@ TEST(MainWindowStart, FirstRunWritesTheDefaultsAndGreets) {
     EXPECT_EQ(stored.value("MinimizeTray").toInt(), 0);
     EXPECT_EQ(stored.value("PlaySpeed").toInt(), 3);
     EXPECT_EQ(stored.value("ComboSel").toInt(), 6);
-    EXPECT_EQ(stored.value("DictPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/dictionary.dat"));
-    EXPECT_EQ(stored.value("SoundPath").toString(), QStringLiteral(LEXORAN_BINARY_DIR "/Venmora.wav"));
+    EXPECT_EQ(stored.value("DictPath").toString(),
+              QStringLiteral(LEXORAN_BINARY_DIR "/dictionary.dat"));
+    EXPECT_EQ(stored.value("SoundPath").toString(),
+              QStringLiteral(LEXORAN_BINARY_DIR "/Venmora.wav"));
     EXPECT_EQ(stored.value("PicturesFolder").toString(), QString());
     EXPECT_EQ(stored.value("PlayOnce").toInt(), 1);
     EXPECT_EQ(stored.value("KeepBoardRich").toInt(), 0);
@@ -147,7 +150,9 @@ TEST(MainWindowPainting, CellsTakeTheColourOfTheirMark) {
     marks[3] = 7;  // not a mark: left unpainted
     w.ShowTileMarks(marks);
     const QImage shot = w.boardView()->grab().toImage();
-    auto cornerOf = [&](int k) { return shot.pixelColor(ui::BoardView::CellRect(k).topLeft() + QPoint(1, 1)); };
+    auto cornerOf = [&](int k) {
+        return shot.pixelColor(ui::BoardView::CellRect(k).topLeft() + QPoint(1, 1));
+    };
     EXPECT_EQ(cornerOf(0), QColor(241, 135, 8));
     EXPECT_EQ(cornerOf(1), QColor(159, 226, 75));
     EXPECT_EQ(cornerOf(2), QColor(184, 140, 64));
@@ -182,7 +187,8 @@ TEST(MainWindowList, SelectingAWordMarksItsTilesAndRightClickOnlyRemembersIt) {
     QTest::mouseClick(w.boardView(), Qt::LeftButton, {}, ui::BoardView::CellRect(0).center());
     for (int k = 0; k < Board::kTiles; ++k) {
         QTest::keyClick(&w, Qt::Key(Qt::Key_A + (rows[k / 5][k % 5] - 'A')));
-        if (k < Board::kTiles - 1) QTest::keyClick(&w, Qt::Key_Tab);
+        if (k < Board::kTiles - 1)
+            QTest::keyClick(&w, Qt::Key_Tab);
     }
     QTest::keyClick(&w, Qt::Key_Return);
     const int count = w.foundWords()->count();
@@ -208,7 +214,8 @@ TEST(MainWindowList, SelectingAWordMarksItsTilesAndRightClickOnlyRemembersIt) {
     list->contextMenu().close();
     // Below the last item there is no word and no menu.
     list->setFixedHeight(list->visualItemRect(list->item(count - 1)).bottom() + 40);
-    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, list->viewport()->height() - 2), {});
+    QContextMenuEvent below(QContextMenuEvent::Mouse, QPoint(5, list->viewport()->height() - 2),
+                            {});
     QCoreApplication::sendEvent(list->viewport(), &below);
     EXPECT_TRUE(list->definitionWord().isEmpty());
     EXPECT_FALSE(list->contextMenu().isVisible());
@@ -351,14 +358,15 @@ TEST(MainWindowMenus, EveryCommandOfTheMenuBarIsThere) {
     for (QAction* menu : w.mainMenu()->actions()) {
         titles << menu->text();
         for (QAction* item : menu->menu()->actions()) {
-            if (!item->isSeparator()) titles << "  " + item->text();
+            if (!item->isSeparator())
+                titles << "  " + item->text();
         }
     }
-    EXPECT_EQ(titles, (QStringList{"&Options", "  &Program Options...", "  &Dictionary Editor...",
-                                   "  Request a feature", "&Room", "  Topics", "  Teens", "  20s",
-                                   "  30s", "  40s", "  50+", "&Help", "  &About...",
-                                   "  &Help Center", "  &Instructions", "  &Submit a bug report",
-                                   "  Minimize to tray ..."}));
+    EXPECT_EQ(titles,
+              (QStringList{"&Options", "  &Program Options...", "  &Dictionary Editor...",
+                           "  Request a feature", "&Room", "  Topics", "  Teens", "  20s", "  30s",
+                           "  40s", "  50+", "&Help", "  &About...", "  &Help Center",
+                           "  &Instructions", "  &Submit a bug report", "  Minimize to tray ..."}));
     QStringList tray;
     for (QAction* item : w.trayMenu()->actions()) tray << item->text();
     EXPECT_EQ(tray, (QStringList{"Show..", "Exit"}));

@@ -13,9 +13,9 @@
 
 #include "app/main_window.h"
 #include "board/picture_source.h"
-#include "play/play_cycle.h"
 #include "options_editor_support.h"
 #include "platform/desktop.h"
+#include "play/play_cycle.h"
 
 namespace lexoran::app {
 namespace {
@@ -161,9 +161,9 @@ TEST_F(OptionsDialogTest, EachControlReachesItsOwnSettingThroughOk) {
 TEST_F(OptionsDialogTest, CancelKeepsSettingsAndFileAsTheyWere) {
     Settings settings = initial;
     CProgramOptions dialog(settings, store, defaults);
-    for (int id : {kOptionsOnTop, kOptionsHint, kOptionsPlayAgain, kOptionsMinimizeTray,
-                   kOptionsNewGameStuck, kOptionsPlayStartup, kOptionsPlayOnce,
-                   kOptionsKeepBoardRich}) {
+    for (int id :
+         {kOptionsOnTop, kOptionsHint, kOptionsPlayAgain, kOptionsMinimizeTray,
+          kOptionsNewGameStuck, kOptionsPlayStartup, kOptionsPlayOnce, kOptionsKeepBoardRich}) {
         Check(dialog, id)->click();
     }
     Speed(dialog)->setValue(1);

@@ -23,7 +23,8 @@ namespace lexoran::gui_test {
 
 // The test program's QApplication (gui_main.cpp makes it), or one made here.
 inline QApplication& App() {
-    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "gui_test";
     static char* argv[] = {name, nullptr};

@@ -13,7 +13,7 @@ namespace {
 
 struct LoadCase {
     const char* name;
-    std::string fileText;  // the settings file as a user's disk holds it
+    std::string fileText;                   // the settings file as a user's disk holds it
     std::function<void(Settings&)> expect;  // what changes from the defaults
 };
 
@@ -46,26 +46,40 @@ TEST_P(SettingsLoad, ReadsWhatItCanAndKeepsTheDefaultsForTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsLoad,
     testing::Values(
-        LoadCase{"a stored 2 is false, a stored 1 true",
-                 "[General]\nOnTop=2\nMinimizeTray=1\n",
-                 [](Settings& s) { s.OnTop = false; s.MinimizeTray = true; }},
+        LoadCase{"a stored 2 is false, a stored 1 true", "[General]\nOnTop=2\nMinimizeTray=1\n",
+                 [](Settings& s) {
+                     s.OnTop = false;
+                     s.MinimizeTray = true;
+                 }},
         LoadCase{"speeds out of range are taken as stored", "[General]\nPlaySpeed=25\nComboSel=0\n",
-                 [](Settings& s) { s.PlaySpeed = 25; s.ComboSel = 0; }},
+                 [](Settings& s) {
+                     s.PlaySpeed = 25;
+                     s.ComboSel = 0;
+                 }},
         LoadCase{"word choices: only a stored 1 is on", "[General]\nPlayOnce=2\nKeepBoardRich=1\n",
-                 [](Settings& s) { s.PlayOnce = false; s.KeepBoardRich = true; }},
-        LoadCase{"a speed of 0 too", "[General]\nPlaySpeed=0\n", [](Settings& s) { s.PlaySpeed = 0; }},
-        LoadCase{"words where numbers belong are skipped", "[General]\nOnTop=yes\nPlaySpeed=fast\nHint=0\n",
+                 [](Settings& s) {
+                     s.PlayOnce = false;
+                     s.KeepBoardRich = true;
+                 }},
+        LoadCase{"a speed of 0 too", "[General]\nPlaySpeed=0\n",
+                 [](Settings& s) { s.PlaySpeed = 0; }},
+        LoadCase{"words where numbers belong are skipped",
+                 "[General]\nOnTop=yes\nPlaySpeed=fast\nHint=0\n",
                  [](Settings& s) { s.Hint = false; }},
-        LoadCase{"a list is no path", "[General]\nDictPath=a, b\nOnTop=0\n", [](Settings& s) { s.OnTop = false; }},
+        LoadCase{"a list is no path", "[General]\nDictPath=a, b\nOnTop=0\n",
+                 [](Settings& s) { s.OnTop = false; }},
         LoadCase{"a path over 1023 bytes is not read",
                  "[General]\nOnTop=0\nDictPath=/" + std::string(1100, 'a') + "\n",
                  [](Settings& s) { s.OnTop = false; }},
-        LoadCase{"a path with spaces and commas survives", "[General]\nDictPath=\"/my words, big/list.dat\"\n",
+        LoadCase{"a path with spaces and commas survives",
+                 "[General]\nDictPath=\"/my words, big/list.dat\"\n",
                  [](Settings& s) { s.DictPath = "/my words, big/list.dat"; }},
-        LoadCase{"a corrupt file changes nothing", std::string("\x01\x02[General\nOnTop===\n\xff\xfe\0x", 24),
-                 [](Settings&) {}},
+        LoadCase{"a corrupt file changes nothing",
+                 std::string("\x01\x02[General\nOnTop===\n\xff\xfe\0x", 24), [](Settings&) {}},
         LoadCase{"an empty file changes nothing", "", [](Settings&) {}}),
-    [](const testing::TestParamInfo<LoadCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<LoadCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST(SettingsStore, RoundTripsEveryValueAndSavesOnlyWhereSettingsExist) {
     QTemporaryDir dir;
@@ -148,9 +162,9 @@ TEST(SettingsStore, FirstStartWritesEveryDefaultUnderItsName) {
     EXPECT_TRUE(fresh.DictPath.empty() && fresh.SoundPath.empty() && fresh.PicturesFolder.empty());
 
     SettingsStore(path).LoadSettings(fresh);
-    const QStringList expected = {"ComboSel",       "DictPath",     "Hint",      "KeepBoardRich",
-                                  "MinimizeTray",   "NewGameStuck", "OnTop",     "PicturesFolder",
-                                  "PlayAgain",      "PlayOnce",     "PlaySpeed", "PlayStartup2",
+    const QStringList expected = {"ComboSel",     "DictPath",     "Hint",      "KeepBoardRich",
+                                  "MinimizeTray", "NewGameStuck", "OnTop",     "PicturesFolder",
+                                  "PlayAgain",    "PlayOnce",     "PlaySpeed", "PlayStartup2",
                                   "SoundPath"};
     QStringList names = NamesInFile(path);
     names.sort();

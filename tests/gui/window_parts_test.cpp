@@ -43,10 +43,10 @@ TEST(EntryKeys, KeysMeanTheirUnshiftedCharacter) {
         {Qt::Key_A, {}, Kind::Character, 'A'},
         {Qt::Key_Z, Qt::ShiftModifier, Kind::Character, 'Z'},
         {Qt::Key_5, {}, Kind::Character, '5'},
-        {Qt::Key_Exclam, Qt::ShiftModifier, Kind::Character, '1'},   // Shift+1
+        {Qt::Key_Exclam, Qt::ShiftModifier, Kind::Character, '1'},  // Shift+1
         {Qt::Key_ParenRight, Qt::ShiftModifier, Kind::Character, '0'},
         {Qt::Key_7, Qt::KeypadModifier, Kind::Character, '7'},
-        {Qt::Key_0, Qt::KeypadModifier, Kind::Other, 0},             // keypad 0 types nothing
+        {Qt::Key_0, Qt::KeypadModifier, Kind::Other, 0},  // keypad 0 types nothing
         {Qt::Key_F1, {}, Kind::Silent, 0},
         {Qt::Key_F11, {}, Kind::Silent, 0},
         {Qt::Key_F12, {}, Kind::Other, 0},
@@ -70,17 +70,21 @@ TEST(SupportPages, EveryAddressIsHttpsOnItsHost) {
     app::SiteHosts hosts;
     hosts.gameSite = "games.test";
     hosts.dictionary = "dict.test";
-    EXPECT_EQ(app::RoomPage(hosts, 3).toString(), "https://games.test/rooms/roomtabs.jsp?game=babble&tab=3");
-    EXPECT_EQ(app::DefinitionPage(hosts, "loam").toString(QUrl::FullyEncoded), "https://dict.test/search?q=loam");
+    EXPECT_EQ(app::RoomPage(hosts, 3).toString(),
+              "https://games.test/rooms/roomtabs.jsp?game=babble&tab=3");
+    EXPECT_EQ(app::DefinitionPage(hosts, "loam").toString(QUrl::FullyEncoded),
+              "https://dict.test/search?q=loam");
     // A word that is not plain a-z stays one query value.
-    EXPECT_EQ(app::DefinitionPage(hosts, QString::fromUtf8("café&x=1#y")).toString(QUrl::FullyEncoded),
-              "https://dict.test/search?q=caf%C3%A9%26x%3D1%23y");
+    EXPECT_EQ(
+        app::DefinitionPage(hosts, QString::fromUtf8("café&x=1#y")).toString(QUrl::FullyEncoded),
+        "https://dict.test/search?q=caf%C3%A9%26x%3D1%23y");
     const QUrl bug = app::BugReportPage(hosts, "hlpmenu", 0x2a00007);
     EXPECT_EQ(bug.scheme(), "https");
     EXPECT_EQ(bug.host(), hosts.maker);
     EXPECT_TRUE(bug.query().contains("from=hlpmenu"));
     EXPECT_TRUE(bug.query().contains("window=44040199"));
-    for (const QUrl& page : {app::ForumPage(hosts), app::HelpPage(hosts), app::FeatureRequestPage(hosts)}) {
+    for (const QUrl& page :
+         {app::ForumPage(hosts), app::HelpPage(hosts), app::FeatureRequestPage(hosts)}) {
         EXPECT_EQ(page.scheme(), "https");
         EXPECT_EQ(page.host(), hosts.maker);
     }
@@ -237,9 +241,10 @@ TEST(AboutBox, LinksOpenOnlyInsideTheirAreas) {
     click(about.websiteArea().center());
     click(about.contactArea().center());
     click(QPoint(about.contactArea().right() + 5, about.contactArea().center().y()));  // between
-    click(QPoint(about.websiteArea().center().x(), about.websiteArea().top() - 10));  // the label
+    click(QPoint(about.websiteArea().center().x(), about.websiteArea().top() - 10));   // the label
     QDesktopServices::unsetUrlHandler("https");
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://maker.test/"), QUrl("https://maker.test/contact-support.php")}));
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl("https://maker.test/"),
+                                   QUrl("https://maker.test/contact-support.php")}));
     EXPECT_EQ(about.warningNotice()->font().pixelSize(), about.noticeFont().pixelSize());
     EXPECT_EQ(about.trademarkNotice()->font().weight(), QFont::Light);
 }

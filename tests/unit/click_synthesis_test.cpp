@@ -69,8 +69,8 @@ TEST_F(ClickTest, SingleAndDoubleClickSendTheirEventsInOrderAndPutThePointerBack
 
         SynthesizeClick(desktop, window, 0, 0, c.right, true, c.twice, c.delay);
 
-        std::vector<Event> expected{Move(target), Raise(target),
-                                    Button(target, b, true), Button(target, b, false)};
+        std::vector<Event> expected{Move(target), Raise(target), Button(target, b, true),
+                                    Button(target, b, false)};
         if (c.twice) {
             expected.push_back(Sleep(target, 10));
             expected.push_back(Button(target, b, true));
@@ -88,11 +88,11 @@ TEST_F(ClickTest, SingleAndDoubleClickSendTheirEventsInOrderAndPutThePointerBack
 TEST_F(ClickTest, ClickAtAndDoubleClickAtUseTheLeftButtonAndRestore) {
     const Point target{200 + 137, 100 + 300};
     ClickAt(desktop, window, 137, 300);
-    EXPECT_EQ(desktop.events(),
-              (std::vector<Event>{Move(target), Raise(target),
-                                  Button(target, MouseButton::Left, true),
-                                  Button(target, MouseButton::Left, false), Restore(target, 0),
-                                  Sleep(target, 0), Move(home)}));
+    EXPECT_EQ(
+        desktop.events(),
+        (std::vector<Event>{Move(target), Raise(target), Button(target, MouseButton::Left, true),
+                            Button(target, MouseButton::Left, false), Restore(target, 0),
+                            Sleep(target, 0), Move(home)}));
 
     desktop.clearEvents();
     DoubleClickAt(desktop, window, 137, 300);
@@ -104,10 +104,10 @@ TEST_F(ClickTest, ClickAtAndDoubleClickAtUseTheLeftButtonAndRestore) {
 TEST_F(ClickTest, WithoutRestoreThePointerStaysOnTheTarget) {
     SynthesizeClick(desktop, window, 10, 20, false, false, false, 500);
     const Point target{210, 120};
-    EXPECT_EQ(desktop.events(),
-              (std::vector<Event>{Move(target), Raise(target),
-                                  Button(target, MouseButton::Left, true),
-                                  Button(target, MouseButton::Left, false), Restore(target, 0)}));
+    EXPECT_EQ(
+        desktop.events(),
+        (std::vector<Event>{Move(target), Raise(target), Button(target, MouseButton::Left, true),
+                            Button(target, MouseButton::Left, false), Restore(target, 0)}));
     EXPECT_EQ(desktop.pointer(), target);
 }
 
@@ -139,13 +139,12 @@ TEST_F(ClickTest, AHeldButtonGetsNothing) {
         bool right;        // the click asked for
         bool sent;
     };
-    for (const Case& c : {Case{"left held, left click", false, MouseButton::Left, false, false},
-                          Case{"right held, right click", false, MouseButton::Right, true, false},
-                          Case{"right held, left click", false, MouseButton::Right, false, true},
-                          Case{"swapped, right held, left click", true, MouseButton::Right,
-                               false, false},
-                          Case{"swapped, left held, left click", true, MouseButton::Left, false,
-                               true}}) {
+    for (const Case& c :
+         {Case{"left held, left click", false, MouseButton::Left, false, false},
+          Case{"right held, right click", false, MouseButton::Right, true, false},
+          Case{"right held, left click", false, MouseButton::Right, false, true},
+          Case{"swapped, right held, left click", true, MouseButton::Right, false, false},
+          Case{"swapped, left held, left click", true, MouseButton::Left, false, true}}) {
         SCOPED_TRACE(c.name);
         desktop.setButtonsSwapped(c.swapped);
         desktop.holdButton(c.hand, true);

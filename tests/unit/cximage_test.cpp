@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "board/bmp.h"
 #include "base/cximage.h"
+#include "board/bmp.h"
 
 namespace lexoran {
 namespace {
@@ -65,7 +65,8 @@ TEST(Bmp, RoundTripKeepsEveryPixel) {
     ASSERT_TRUE(image.create(7, 5, 24));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            image.setColourAt(x, y, {std::uint8_t(x * 30), std::uint8_t(y * 40), std::uint8_t(x + y)});
+            image.setColourAt(x, y,
+                              {std::uint8_t(x * 30), std::uint8_t(y * 40), std::uint8_t(x + y)});
     const auto back = DecodeBmp(EncodeBmp(image));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->width(), 7);

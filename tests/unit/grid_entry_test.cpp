@@ -9,8 +9,12 @@ namespace {
 
 using Kind = EntryKey::Kind;
 
-EntryKey Char(char c) { return {Kind::Character, c}; }
-EntryKey K(Kind kind) { return {kind, 0}; }
+EntryKey Char(char c) {
+    return {Kind::Character, c};
+}
+EntryKey K(Kind kind) {
+    return {kind, 0};
+}
 
 Board Filled() {
     Board board;
@@ -79,16 +83,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(KeyCase{"two letters", {Char('A'), Char('B')}, "AB", 2},
                     KeyCase{"a third key is ignored", {Char('A'), Char('B'), Char('C')}, "AB", 2},
                     KeyCase{"digits type", {Char('7')}, "7", 1},
-                    KeyCase{"backspace on two keeps the first", {Char('Q'), Char('U'),
-                                                                 K(Kind::Backspace)}, "Q", 1},
+                    KeyCase{"backspace on two keeps the first",
+                            {Char('Q'), Char('U'), K(Kind::Backspace)},
+                            "Q",
+                            1},
                     KeyCase{"backspace on one empties", {Char('Q'), K(Kind::Backspace)}, "", 0},
                     KeyCase{"backspace then type again",
-                            {Char('Q'), Char('U'), K(Kind::Backspace), Char('X')}, "QX", 2},
+                            {Char('Q'), Char('U'), K(Kind::Backspace), Char('X')},
+                            "QX",
+                            2},
                     KeyCase{"a silent key counts but types nothing",
-                            {K(Kind::Silent), Char('A'), Char('B')}, "A", 2},
+                            {K(Kind::Silent), Char('A'), Char('B')},
+                            "A",
+                            2},
                     KeyCase{"escape and other keys are eaten and change nothing",
-                            {Char('E'), K(Kind::Escape), K(Kind::Other)}, "E", 1}),
-    [](const testing::TestParamInfo<KeyCase>& info) { return "case" + std::to_string(info.index); });
+                            {Char('E'), K(Kind::Escape), K(Kind::Other)},
+                            "E",
+                            1}),
+    [](const testing::TestParamInfo<KeyCase>& info) {
+        return "case" + std::to_string(info.index);
+    });
 
 TEST(GridEntry, TabWalksRowByRowAndWrapsToTheFirstCell) {
     Board board = Filled();

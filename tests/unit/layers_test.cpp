@@ -125,9 +125,10 @@ void Write(const fs::path& path, const std::string& text) {
 class TempTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("lexoran-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            fs::temp_directory_path() /
+            ("lexoran-layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
     }
@@ -140,8 +141,7 @@ protected:
 TEST(Layers, TheSourceTreeKeepsItsLayers) {
     const std::vector<std::string> found = Violations(fs::path(LEXORAN_SOURCE_DIR) / "src");
     std::string all;
-    for (const std::string& v : found)
-        all += v + "\n";
+    for (const std::string& v : found) all += v + "\n";
     EXPECT_TRUE(found.empty()) << all;
 }
 
@@ -160,7 +160,8 @@ TEST_F(LayersOnATree, ReportsEachKindOfFault) {
         {"words/up.h", "  #  include \"board/letter_reader.h\"\n", "words may not include board"},
         {"base/qt.h", "#include <QString>\n", "no Qt, X11 or Wayland"},
         {"play/x.cpp", "#include <X11/Xlib.h>\n", "no Qt, X11 or Wayland"},
-        {"ticker/ticker_text.cpp", "#include \"ui/status_line.h\"\n", "ticker_text may not include ui"},
+        {"ticker/ticker_text.cpp", "#include \"ui/status_line.h\"\n",
+         "ticker_text may not include ui"},
         {"platform/x11/ok.cpp", "#include <X11/Xlib.h>\n#include \"platform/desktop.h\"\n", ""},
         {"platform/desktop.h", "#include \"board/cximage.h\"\n", "platform may not include board"},
         {"cli/wait.cpp", "#include <X11/Xlib.h>\n", "belong to platform/x11"},

@@ -10,8 +10,8 @@
 
 #include "board/grid_entry.h"
 #include "play/play_cycle.h"
-#include "unit/play_scene.h"
 #include "support/word_lists.h"
+#include "unit/play_scene.h"
 
 namespace lexoran {
 namespace {

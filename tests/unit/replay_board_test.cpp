@@ -26,8 +26,7 @@ using Texts = std::array<std::string, Board::kTiles>;
 // The saved screen as a fake window.
 class Replay {
 public:
-    explicit Replay(const SavedScreen& screen)
-        : window(replay::AddScreenWindow(desktop, screen)) {}
+    explicit Replay(const SavedScreen& screen) : window(replay::AddScreenWindow(desktop, screen)) {}
 
     FakeDesktop desktop;
     WindowId window = 0;

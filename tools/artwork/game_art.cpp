@@ -93,8 +93,7 @@ Letters MakeLetters(const QString& family = kSans) {
     return letters;
 }
 
-QImage LetterTile(const Letters& letters, int index, const TileStyle& style,
-                  QColor ink = kInk) {
+QImage LetterTile(const Letters& letters, int index, const TileStyle& style, QColor ink = kInk) {
     QImage tile = TileFace(style);
     const Glyph& g = letters.large[index];
     Stamp(tile, g, (kTile - g.width) / 2, letters.largeBaseline, ink);
@@ -336,25 +335,26 @@ bool DrawSecondLookArt(const QString& repoRoot) {
     QImage smallOnWhite = Canvas(smallAtlas.width(), smallAtlas.height(), Qt::white);
     Blit(smallOnWhite, smallAtlas, 0, 0);
     out.ok = SaveBmp(atlas, repoRoot + out.pageFolder + QStringLiteral("tiles.bmp")) && out.ok;
-    out.ok = SaveBmp(smallOnWhite, repoRoot + out.pageFolder + QStringLiteral("small.bmp")) && out.ok;
+    out.ok =
+        SaveBmp(smallOnWhite, repoRoot + out.pageFolder + QStringLiteral("small.bmp")) && out.ok;
 
     const QColor area(60, 30, 70);
-    out.png(QStringLiteral("newgame.png"), RoundButton(95, 26, kVioletButton,
-                                                       QStringLiteral("New Game"), 14, Qt::white,
-                                                       true, kSerif, area));
+    out.png(QStringLiteral("newgame.png"),
+            RoundButton(95, 26, kVioletButton, QStringLiteral("New Game"), 14, Qt::white, true,
+                        kSerif, area));
     out.png(QStringLiteral("newgame-grey.png"),
             RoundButton(95, 26, kSecondGreyButton, QStringLiteral("New Game"), 14,
                         QColor(220, 216, 226), true, kSerif, area));
     out.png(QStringLiteral("ok.png"), RoundButton(35, 30, kTealButton, QStringLiteral("OK"), 14,
                                                   Qt::white, true, kSerif, area));
-    out.png(QStringLiteral("ok2.png"), RoundButton(46, 22, kVioletButton, QStringLiteral("OK"),
-                                                   13, Qt::white, true, kSerif, area));
+    out.png(QStringLiteral("ok2.png"), RoundButton(46, 22, kVioletButton, QStringLiteral("OK"), 13,
+                                                   Qt::white, true, kSerif, area));
     out.png(QStringLiteral("playagain.png"),
-            RoundButton(100, 30, kVioletButton, QStringLiteral("Play Again"), 12, Qt::white,
-                        false, kSerif, area));
+            RoundButton(100, 30, kVioletButton, QStringLiteral("Play Again"), 12, Qt::white, false,
+                        kSerif, area));
     out.png(QStringLiteral("letsbegin.png"),
-            RoundButton(100, 28, kTealButton, QStringLiteral("Let's Begin"), 11, Qt::white,
-                        false, kSerif, area));
+            RoundButton(100, 28, kTealButton, QStringLiteral("Let's Begin"), 11, Qt::white, false,
+                        kSerif, area));
     return out.ok;
 }
 

@@ -22,9 +22,8 @@ int main(int argc, char** argv) {
         }
     }
     const QString root = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    for (const char* folder :
-         {"resources/bitmaps", "resources/icons", "resources/sounds", "practice/img",
-                                "practice/img/theme2"}) {
+    for (const char* folder : {"resources/bitmaps", "resources/icons", "resources/sounds",
+                               "practice/img", "practice/img/theme2"}) {
         QDir(root).mkpath(QString::fromLatin1(folder));
     }
     const bool game = art::DrawGameArt(root) && art::DrawSecondLookArt(root);

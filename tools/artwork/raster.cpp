@@ -5,8 +5,8 @@
 #include <QFont>
 #include <QPainter>
 
-#include "board/bmp.h"
 #include "base/cximage.h"
+#include "board/bmp.h"
 
 namespace art {
 

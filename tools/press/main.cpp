@@ -11,8 +11,8 @@
 #include "board/bmp.h"
 #include "board/game_locator.h"
 #include "board/picture_ops.h"
-#include "play/click.h"
 #include "platform/x11/x11_desktop.h"
+#include "play/click.h"
 
 #ifndef LEXORAN_BITMAPS_DIR
 #define LEXORAN_BITMAPS_DIR "bitmaps"
@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     }
     std::string whyNot;
     auto desktop = OpenX11Desktop(&whyNot);
-    if (!desktop) return 1;
+    if (!desktop)
+        return 1;
     TitleQuery query;
     query.wanted = {argv[1]};
     const int seconds = argc == 4 ? std::atoi(argv[3]) : 20;
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
     while (std::chrono::steady_clock::now() < deadline) {
         if (const WindowId window = FindWindowByTitle(*desktop, query)) {
             if (const auto info = desktop->window(window)) {
-                const auto shot = desktop->capture(window, {0, 0, info->frame.width(), info->frame.height()});
+                const auto shot =
+                    desktop->capture(window, {0, 0, info->frame.width(), info->frame.height()});
                 if (shot) {
                     if (const auto centre = FindImage(*shot, *picture)) {
                         ClickAt(*desktop, window, centre->x, centre->y);
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    std::fprintf(stderr, "lexoran-press: picture %s never showed in a window titled \"%s\"\n", argv[2], argv[1]);
+    std::fprintf(stderr, "lexoran-press: picture %s never showed in a window titled \"%s\"\n",
+                 argv[2], argv[1]);
     return 1;
 }

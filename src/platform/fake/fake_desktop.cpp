@@ -51,8 +51,8 @@ void PrintTo(const FakeDesktop::Event& e, std::ostream* os) {
 FakeDesktop::FakeDesktop(int screenWidth, int screenHeight)
     : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
 
-WindowId FakeDesktop::addWindow(const std::string& title, const std::string& windowClass,
-                                Box frame, int border, int titleBar, const CxImage* surface) {
+WindowId FakeDesktop::addWindow(const std::string& title, const std::string& windowClass, Box frame,
+                                int border, int titleBar, const CxImage* surface) {
     FakeWindow w;
     w.info.id = nextId_++;
     w.info.title = title;
@@ -68,26 +68,30 @@ WindowId FakeDesktop::addWindow(const std::string& title, const std::string& win
 
 FakeDesktop::FakeWindow* FakeDesktop::find(WindowId id) {
     for (auto& w : windows_) {
-        if (w.info.id == id) return &w;
+        if (w.info.id == id)
+            return &w;
     }
     return nullptr;
 }
 
 FakeDesktop::FakeWindow& FakeDesktop::at(WindowId id) {
     FakeWindow* w = find(id);
-    if (!w) throw std::out_of_range("no such fake window");
+    if (!w)
+        throw std::out_of_range("no such fake window");
     return *w;
 }
 
 void FakeDesktop::removeWindow(WindowId id) {
     std::erase_if(windows_, [id](const FakeWindow& w) { return w.info.id == id; });
-    if (foreground_ == id) foreground_ = 0;
+    if (foreground_ == id)
+        foreground_ = 0;
 }
 
 void FakeDesktop::raise(WindowId id) {
     auto it = std::find_if(windows_.begin(), windows_.end(),
                            [id](const FakeWindow& w) { return w.info.id == id; });
-    if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
+    if (it != windows_.end())
+        std::rotate(windows_.begin(), it, it + 1);
 }
 
 void FakeDesktop::moveWindow(WindowId id, int dx, int dy) {
@@ -119,14 +123,17 @@ std::vector<WindowInfo> FakeDesktop::windows() {
 }
 
 std::optional<WindowInfo> FakeDesktop::window(WindowId id) {
-    if (FakeWindow* w = find(id)) return w->info;
+    if (FakeWindow* w = find(id))
+        return w->info;
     return std::nullopt;
 }
 
 WindowId FakeDesktop::windowAt(Point screen) {
-    if (!Box{0, 0, screenWidth_, screenHeight_}.contains(screen)) return 0;
+    if (!Box{0, 0, screenWidth_, screenHeight_}.contains(screen))
+        return 0;
     for (const auto& w : windows_) {
-        if (w.info.visible && !w.info.minimised && w.info.frame.contains(screen)) return w.info.id;
+        if (w.info.visible && !w.info.minimised && w.info.frame.contains(screen))
+            return w.info.id;
     }
     return 0;
 }
@@ -138,7 +145,8 @@ bool FakeDesktop::onOtherWorkspace(WindowId id) {
 
 std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
     FakeWindow* w = find(id);
-    if (!w || box.width() <= 0 || box.height() <= 0) return std::nullopt;
+    if (!w || box.width() <= 0 || box.height() <= 0)
+        return std::nullopt;
     ++captures_;
     // What lies off the screen is black, like what lies off the window.
     const Box frame = w->info.frame;
@@ -148,14 +156,16 @@ std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
     CxImage out = w->surface.copyBox(box);
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
-            if (!onScreen.contains({box.left + x, box.top + y})) out.setColourAt(x, y, {});
+            if (!onScreen.contains({box.left + x, box.top + y}))
+                out.setColourAt(x, y, {});
         }
     }
     return out;
 }
 
 void FakeDesktop::movePointer(Point screen) {
-    pointer_ = {std::clamp(screen.x, 0, screenWidth_ - 1), std::clamp(screen.y, 0, screenHeight_ - 1)};
+    pointer_ = {std::clamp(screen.x, 0, screenWidth_ - 1),
+                std::clamp(screen.y, 0, screenHeight_ - 1)};
     events_.push_back({Event::Kind::Move, pointer_});
 }
 
