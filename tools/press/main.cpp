@@ -1,7 +1,9 @@
 // lexoran-press TITLE PICTURE [SECONDS]
 // Waits until the window whose title contains TITLE shows one of our pictures (by number)
-// exactly, then clicks its centre the way a user would (XTest). For scripts that drive the real
-// program under Xvfb. Exit 0 when clicked, 1 when the picture never showed.
+// exactly, then clicks its centre the way a user's hand would: the pointer there, a press and a
+// release, the pointer back. For scripts that drive the real program under Xvfb or in a Wayland
+// session (the session's backend is chosen as lexoran-cli chooses it). Exit 0 when clicked, 1
+// when the picture never showed.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,9 +12,9 @@
 
 #include "board/bmp.h"
 #include "board/game_locator.h"
+#include "board/picture_ids.h"
 #include "board/picture_ops.h"
-#include "platform/x11/x11_desktop.h"
-#include "play/click.h"
+#include "platform/choice/desktop_choice.h"
 
 #ifndef LEXORAN_BITMAPS_DIR
 #define LEXORAN_BITMAPS_DIR "bitmaps"
@@ -29,10 +31,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lexoran-press: no picture %s\n", argv[2]);
         return 2;
     }
+    DesktopChoice choice;
+    for (int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+        const auto path = std::string(LEXORAN_BITMAPS_DIR "/") + std::to_string(id) + ".bmp";
+        if (auto landmark = ReadBmpFile(path))
+            choice.landmarks.push_back(std::move(*landmark));
+    }
+    choice.findPicture = FindImage;
     std::string whyNot;
-    auto desktop = OpenX11Desktop(&whyNot);
-    if (!desktop)
+    auto desktop = OpenDesktop(choice, &whyNot);
+    if (!desktop) {
+        std::fprintf(stderr, "lexoran-press: %s\n", whyNot.c_str());
         return 1;
+    }
     TitleQuery query;
     query.wanted = {argv[1]};
     const int seconds = argc == 4 ? std::atoi(argv[3]) : 20;
@@ -44,7 +55,13 @@ int main(int argc, char** argv) {
                     desktop->capture(window, {0, 0, info->frame.width(), info->frame.height()});
                 if (shot) {
                     if (const auto centre = FindImage(*shot, *picture)) {
-                        ClickAt(*desktop, window, centre->x, centre->y);
+                        const Point home = desktop->pointer();
+                        desktop->movePointer(
+                            {info->frame.left + centre->x, info->frame.top + centre->y});
+                        desktop->injectButton(MouseButton::Left, true);
+                        desktop->injectButton(MouseButton::Left, false);
+                        desktop->sleep(50);
+                        desktop->movePointer(home);
                         return 0;
                     }
                 }
