@@ -15,11 +15,11 @@
 namespace lexoran::cli {
 namespace {
 
-bool DecodePicture(const std::uint8_t* bytes, std::size_t size, PictureSizeCheck check,
-                   DecodedPicture* out, std::string* why) {
+bool Decode(const std::uint8_t* bytes, std::size_t size, PictureSizeCheck check,
+            DecodedPicture* out, std::string* why) {
 #ifdef LEXORAN_HAVE_QTGUI
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes),
-                                                    static_cast<qsizetype>(size));
+    const QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
     QBuffer buffer;
     buffer.setData(data);
     if (!buffer.open(QIODevice::ReadOnly)) {
@@ -70,11 +70,26 @@ bool DecodePicture(const std::uint8_t* bytes, std::size_t size, PictureSizeCheck
 #endif
 }
 
+// The program has a C++ library of its own: no exception may cross into it.
+bool DecodePicture(const std::uint8_t* bytes, std::size_t size, PictureSizeCheck check,
+                   DecodedPicture* out, std::string* why) {
+    try {
+        return Decode(bytes, size, check, out, why);
+    } catch (...) {
+        why->assign("the picture can't be decoded");
+        return false;
+    }
+}
+
 void PicturesFolderSetting(std::string* folder) {
     // Read from the same file through the same table as lexoran, writing nothing.
-    Settings settings;
-    SettingsStore().ReadSettings(settings);
-    *folder = settings.PicturesFolder;
+    try {
+        Settings settings;
+        SettingsStore().ReadSettings(settings);
+        *folder = settings.PicturesFolder;
+    } catch (...) {
+        folder->clear();
+    }
 }
 
 constexpr QtParts kParts{kQtPartsVersion, DecodePicture, PicturesFolderSetting};
