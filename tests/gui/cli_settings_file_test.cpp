@@ -45,8 +45,7 @@ TEST_P(PlainSettings, AnswerAsLexoranReadsOrLeaveItToTheToolkit) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     std::string value = "untouched";
-    const PlainRead read =
-        cli::ReadPlainIniValue(c.text, "PicturesFolder", kMaxPathLength, value);
+    const PlainRead read = cli::ReadPlainIniValue(c.text, "PicturesFolder", kMaxPathLength, value);
     ASSERT_EQ(read != PlainRead::kNotPlain, c.plain) << c.name;
     if (read == PlainRead::kNotPlain)
         return;
@@ -63,14 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"other sections around it",
              "[General]\nOnTop=1\nPicturesFolder=/a\n\n[Sites]\nPicturesFolder=/b\nMaker=m\n",
              true},
-        Case{"only in another section", "[General]\nOnTop=1\n[Sites]\nPicturesFolder=/b\n",
-             true},
+        Case{"only in another section", "[General]\nOnTop=1\n[Sites]\nPicturesFolder=/b\n", true},
         Case{"no top-level value at all", "[Sites]\nMaker=m\n", true},
         Case{"an empty file", "", true},
         Case{"an empty value", "[General]\nPicturesFolder=\nOnTop=1\n", true},
         Case{"no newline at the end", "[General]\nPicturesFolder=/a", true},
-        Case{"the longest path", "[General]\nPicturesFolder=" + Long(kMaxPathLength) + "\n",
-             true},
+        Case{"the longest path", "[General]\nPicturesFolder=" + Long(kMaxPathLength) + "\n", true},
         Case{"a path too long", "[General]\nPicturesFolder=" + Long(kMaxPathLength + 1) + "\n",
              true},
         Case{"another key's case", "[General]\npicturesfolder=/a\n", true},
