@@ -76,6 +76,8 @@ void BM_ScanSolveClickLive(benchmark::State& state) {
     }
     const bool later = state.range(0) == 1;
     for (auto _ : state) {
+        // The pointer away from the window, so its buttons show their own pictures.
+        page.desktop->movePointer({1590, 990});
         e2e::LexoranProcess lexoran;
         std::string why;
         WindowId window = 0;
@@ -85,6 +87,7 @@ void BM_ScanSolveClickLive(benchmark::State& state) {
         if (window != 0)
             scan = lexoran.waitForPicture(*page.desktop, window, 182);  // loaded and unlocked
         if (!scan) {
+            why += window == 0 ? "its window never showed" : "SCAN + SOLVE never showed";
             state.SkipWithError(("lexoran did not come up: " + why).c_str());
             return;
         }
