@@ -5,22 +5,40 @@
 //  - SCAN + SOLVE to the painted list and marks, on a saved practice-page screen, beside the
 //    same step of the play cycle with a host that paints nothing;
 //  - the resident memory of the window holding the list (counter rss_mb), beside the store's
-//    own bytes (store_mb).
+//    own bytes (store_mb);
+//  - the first SCAN + SOLVE click after launch (the letter strips, the game area and the board's
+//    first reading) beside a later click of the same window (/click:1);
+//  - the whole program's launch, process start included: lexoran run as a user runs it, from
+//    fork to its "Loading Completed" status, beside a trivial Qt program (bench/
+//    trivial_qt_window.cpp) from fork to its first paint, in turn in the same run.
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "app/ids.h"
 #include "app/main_window.h"
 #include "platform/fake/fake_desktop.h"
 #include "play/play_cycle.h"
 #include "support/quiet_host.h"
 #include "support/replay_screen.h"
 #include "support/word_lists.h"
+#include "ui/picture_button.h"
 #include "ui/word_list_box.h"
 #include "words/word_list_file.h"
 
@@ -137,6 +155,138 @@ void BM_ScanSolveEngineOnly(benchmark::State& state) {
     state.counters["words"] = host.found.Count();
 }
 BENCHMARK(BM_ScanSolveEngineOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Arg 0: the first click after launch; 1: the click after it. Each iteration is a new window
+// over the large list (as BM_ScanSolveToPaintedWindow), clicked once it says "Loading Completed"
+// (the letter strips are long decoded by then, as they are when a user first clicks).
+void BM_ScanSolveClick(benchmark::State& state) {
+    std::size_t words = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        auto window = MakeWindow(dir, kLists[1], SavedBoardDesktop());
+        window->Start();
+        window->show();
+        PumpUntil([&] { return window->statusText() == QStringLiteral("Loading Completed"); });
+        QCoreApplication::processEvents();
+        if (state.range(0) == 1) {
+            window->button(app::kScanSolve)->click();
+            QCoreApplication::processEvents();
+        }
+        state.ResumeTiming();
+        window->button(app::kScanSolve)->click();
+        QCoreApplication::processEvents();  // the window painted
+        state.PauseTiming();
+        words = std::size_t(window->foundWords()->count());
+        window.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(words);
+}
+BENCHMARK(BM_ScanSolveClick)
+    ->ArgName("click")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+using Clock = std::chrono::steady_clock;
+
+// Starts `program` with a settings folder of its own, reads its standard output until a line
+// holds `until` (at most 30 s) and ends it. The seconds from fork to that line; -1 when it never
+// came.
+double SecondsToLine(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& configDir, const std::string& until) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    const auto started = Clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+        setenv("XDG_DATA_HOME", (configDir + "/data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (configDir + "/cache").c_str(), 1);
+        dup2(fds[1], STDOUT_FILENO);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    double seconds = -1;
+    std::string seen;
+    char buffer[4096];
+    pollfd watch{fds[0], POLLIN, 0};
+    while (pid > 0 && seconds < 0 && poll(&watch, 1, 30000) > 0) {
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        seen.append(buffer, std::size_t(n));
+        if (seen.find(until) != std::string::npos)
+            seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    }
+    close(fds[0]);
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    return seconds;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// lexoran with the large system list, from fork to "Loading Completed" (the time reported), and
+// in turn with it the trivial Qt program to its first paint: counters trivial_ms (median) and
+// ratio (the median of each pair's lexoran / trivial). Arg 0: this build's lexoran; 1: another
+// build's, named by $LEXORAN_LAUNCH_BEFORE (to compare a change in the same run; skipped when
+// unset).
+void BM_ProcessLaunch(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string config = dir.path().toStdString();
+    std::filesystem::create_directories(config + "/Venmora");
+    std::ofstream(config + "/Venmora/Lexoran Pogo.ini")
+        << "[General]\nDictPath=" << test_support::kSystemWordList << "\n";
+    std::string program = LEXORAN_BINARY_DIR "/lexoran";
+    if (state.range(0) == 1) {
+        const char* before = std::getenv("LEXORAN_LAUNCH_BEFORE");
+        if (before == nullptr || *before == '\0') {
+            state.SkipWithError("LEXORAN_LAUNCH_BEFORE names no other build's lexoran");
+            return;
+        }
+        program = before;
+    }
+    const std::string trivial = LEXORAN_BINARY_DIR "/trivial_qt_window";
+    std::vector<double> trivialSeconds, ratios;
+    for (auto _ : state) {
+        const double base = SecondsToLine(trivial, {}, config, "painted");
+        const double seconds =
+            SecondsToLine(program, {"--print-status"}, config, "Loading Completed");
+        if (seconds < 0 || base <= 0) {
+            state.SkipWithError("a program never printed the line it was waited for");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        trivialSeconds.push_back(base);
+        ratios.push_back(seconds / base);
+    }
+    state.counters["trivial_ms"] = Median(trivialSeconds) * 1000;
+    state.counters["ratio"] = Median(ratios);
+}
+BENCHMARK(BM_ProcessLaunch)
+    ->ArgName("before")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(9);
 
 }  // namespace
 }  // namespace lexoran

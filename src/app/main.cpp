@@ -3,9 +3,11 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/no_desktop.h"
@@ -51,6 +53,12 @@ public:
         options.addOption(printStatus);
         options.process(application);
 
+        // The font database is filled (the system's fonts listed and read) by the first thing
+        // that measures text, the window's layout, which then waits for it. Filled on a thread
+        // of its own from here (after --help, which ends the program), it is ready or nearly so by
+        // then.
+        std::thread fonts([] { QFontDatabase::families(); });
+
         Environment environment;
         environment.executableDir = QCoreApplication::applicationDirPath();
         // Installed, the data sits in ../share/lexoran beside bin/, wherever the prefix was.
@@ -93,6 +101,7 @@ public:
                 MoveToScreenPixels(window, *place);
         }
         window.show();
+        fonts.join();
         return application.exec();
     }
 };

@@ -141,6 +141,8 @@ void CDictionaryDlg::keepUnreadTiles() {
 }
 
 CDictionaryDlg::~CDictionaryDlg() {
+    if (stripsWorker_.joinable())
+        stripsWorker_.join();
     SetStatusWindow(nullptr);
     qApp->removeEventFilter(this);
     // loader_ stops a running load and waits for its thread before the store goes away.
@@ -210,8 +212,13 @@ void CDictionaryDlg::buildWidgets() {
                "has the focus)"));
     }
     connect(button(kToggleView), &QAbstractButton::clicked, this, &CDictionaryDlg::ToggleCompact);
-    connect(button(kScanSolve), &QAbstractButton::clicked, this,
-            [this] { cycle_->ScanAndSolve(); });
+    connect(button(kScanSolve), &QAbstractButton::clicked, this, [this] {
+        // The status line is painted once, with the rest of the window after the click, instead
+        // of at every status the step passes through.
+        statusLine_->setUpdatesEnabled(false);
+        cycle_->ScanAndSolve();
+        statusLine_->setUpdatesEnabled(true);
+    });
     connect(button(kShowHint), &QAbstractButton::clicked, this, [this] { cycle_->ShowNextHint(); });
     connect(button(kPlayHint), &QAbstractButton::clicked, this, [this] { cycle_->PlayHint(); });
     connect(button(kAutoPlay), &QAbstractButton::clicked, this,
@@ -270,14 +277,12 @@ void CDictionaryDlg::buildMenus() {
 void CDictionaryDlg::Start() {
     SetStatusWindow(this);
 
-    const DefaultPaths defaults = DefaultPathsFor(env_.executableDir, env_.installedDataDir);
-    settings_ = DefaultSettings(defaults);
-    env_.settingsStore->LoadSettings(settings_);
-    FallBackToDefaultPaths(settings_, defaults);
-    hosts_.maker = env_.settingsStore->text(QStringLiteral("Sites/Maker"), hosts_.maker);
-    hosts_.gameSite = env_.settingsStore->text(QStringLiteral("Sites/GameSite"), hosts_.gameSite);
-    hosts_.dictionary =
-        env_.settingsStore->text(QStringLiteral("Sites/Dictionary"), hosts_.dictionary);
+    readSettings();
+    // The word list needs only its path: it loads while the rest of the window is set up, and
+    // the window says so and locks once it is (below), as for any later load.
+    storeLoadEnded_ = false;
+    const bool loadStarted = loader_.start(settings_.DictPath);
+    prepareLetterStrips();
 
     boardView_->setBackground(ui::Picture(196, devicePixelRatioF()));
     loadButtonPictures();
@@ -336,10 +341,23 @@ void CDictionaryDlg::Start() {
     ShowStatus("This is a GUI application");
     RefreshLayout();
     playStartupSound();
-    StartStoreLoad(settings_.DictPath);
+    foundWords_->setEnabled(false);
+    if (loadStarted && !storeLoadEnded_)
+        showStoreLoading();
     cycle_->UpdateHintPoll();
     qApp->installEventFilter(this);
     button(kScanSolve)->setFocus();
+}
+
+void CDictionaryDlg::readSettings() {
+    const DefaultPaths defaults = DefaultPathsFor(env_.executableDir, env_.installedDataDir);
+    settings_ = DefaultSettings(defaults);
+    env_.settingsStore->LoadSettings(settings_);
+    FallBackToDefaultPaths(settings_, defaults);
+    hosts_.maker = env_.settingsStore->text(QStringLiteral("Sites/Maker"), hosts_.maker);
+    hosts_.gameSite = env_.settingsStore->text(QStringLiteral("Sites/GameSite"), hosts_.gameSite);
+    hosts_.dictionary =
+        env_.settingsStore->text(QStringLiteral("Sites/Dictionary"), hosts_.dictionary);
 }
 
 void CDictionaryDlg::playStartupSound() {
@@ -427,13 +445,18 @@ void CDictionaryDlg::setLoadingLock(bool locked) {
 
 void CDictionaryDlg::StartStoreLoad(const std::string& path) {
     foundWords_->setEnabled(false);
-    if (!loader_.start(path))
-        return;
+    storeLoadEnded_ = false;
+    if (loader_.start(path))
+        showStoreLoading();
+}
+
+void CDictionaryDlg::showStoreLoading() {
     ShowStatus("Loading In Progress...");
     setLoadingLock(true);
 }
 
 void CDictionaryDlg::StoreLoadFinished() {
+    storeLoadEnded_ = true;
 #ifdef __GLIBC__
     // The load's scratch memory is free again; hand it back instead of keeping it resident
     // for the life of the window.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/ids.h"
 #include "app/support.h"
@@ -123,6 +124,8 @@ private:
     void buildMenus();
     void loadButtonPictures();
     void setLoadingLock(bool locked);
+    // "Loading In Progress..." and the lock, while a load runs.
+    void showStoreLoading();
     void applyOnTop();
     // The settings the play cycle reads, handed over again whenever they change.
     void applyPlaySettings();
@@ -147,6 +150,8 @@ private:
     // Repaints, prompts and solves as typing into the board asks.
     void applyEntryEffect(const EntryEffect& effect);
     void playStartupSound();
+    void readSettings();
+    void prepareLetterStrips();
     void keepUnreadTiles();
 
     Environment env_;
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<UnreadTiles> unreadTiles_;    // tiles read as nothing, kept for the user
     std::unique_ptr<Desktop> desktop_;
     std::unique_ptr<PlayCycle> cycle_;
+    std::thread stripsWorker_;  // decodes the letter strips while the program starts
 
     QMenuBar* menuBar_ = nullptr;
     QWidget* client_ = nullptr;
@@ -181,6 +187,7 @@ private:
     QSoundEffect* chime_ = nullptr;
     StatusBarTicker* ticker_ = nullptr;
     bool dictionarySaved_ = false;  // the editor wrote the word list
+    bool storeLoadEnded_ = false;   // the last load started has finished
     quint64 lastPressStamp_ = 0;
 };
 

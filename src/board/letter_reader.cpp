@@ -66,14 +66,40 @@ const std::optional<CxImage>& LetterReader::picture(int resourceId, std::optiona
     return slot;
 }
 
+void LetterReader::decodeStrip(const PictureSource& pictures, int letterIndex, Strip& s) {
+    s.loaded = true;
+    s.plain = pictures.load(pictures::kLetterStrips[letterIndex].resourceId);
+    if (s.plain && !s.plain->isValid())
+        s.plain.reset();
+    if (s.plain)
+        s.twoToned = TwoToneImage(*s.plain, kBlack, kWhite, kInkTolerance);
+}
+
 const LetterReader::Strip& LetterReader::strip(int letterIndex) {
     Strip& s = strips_[letterIndex];
-    if (!s.loaded) {
-        picture(pictures::kLetterStrips[letterIndex].resourceId, s.plain, s.loaded);
-        if (s.plain)
-            s.twoToned = TwoToneImage(*s.plain, kBlack, kWhite, kInkTolerance);
-    }
+    if (!s.loaded)
+        decodeStrip(pictures_, letterIndex, s);
     return s;
+}
+
+std::optional<LetterReader::PreparedStrips> LetterReader::PrepareStrips(
+    const PictureSource& pictures) {
+    PreparedStrips prepared;
+    prepared.version = pictures.version();
+    for (int i = 0; i < 26; ++i) decodeStrip(pictures, i, prepared.strips[i]);
+    if (pictures.version() != prepared.version)
+        return std::nullopt;
+    return prepared;
+}
+
+void LetterReader::adoptStrips(PreparedStrips prepared) {
+    forgetStalePictures();
+    if (prepared.version != picturesVersion_)
+        return;
+    for (int i = 0; i < 26; ++i) {
+        if (!strips_[i].loaded)
+            strips_[i] = std::move(prepared.strips[i]);
+    }
 }
 
 char LetterReader::exactLetter(const CxImage& tile) {

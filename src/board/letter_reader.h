@@ -74,12 +74,28 @@ public:
         return previousReading_;
     }
 
-private:
     struct Strip {
         bool loaded = false;
         std::optional<CxImage> plain;     // nullopt: the picture could not be loaded
         std::optional<CxImage> twoToned;  // black where all channels <= 8, white elsewhere
     };
+    // The 26 strips decoded and two-toned ahead of the first reading, and the version of the
+    // pictures they were decoded from.
+    struct PreparedStrips {
+        std::array<Strip, 26> strips;
+        std::uint64_t version = 0;
+    };
+    // Decodes the strips from `pictures`, which no other thread may use meanwhile (a source of
+    // the same pictures made for the purpose), so that it can run on another thread while the
+    // program starts. Nothing when the pictures changed while it ran.
+    static std::optional<PreparedStrips> PrepareStrips(const PictureSource& pictures);
+    // Takes strips decoded ahead in place of decoding them at the first reading, when they are
+    // of the pictures the reader's own source holds now (the same version); a strip the reader
+    // has decoded already is kept.
+    void adoptStrips(PreparedStrips prepared);
+
+private:
+    static void decodeStrip(const PictureSource& pictures, int letterIndex, Strip& s);
 
     // Drops the decoded pictures when the source says they may have changed.
     void forgetStalePictures();

@@ -1,5 +1,6 @@
 #include "cli/screenshot.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -7,61 +8,36 @@
 #include "board/bmp.h"
 #include "cli/command.h"
 #include "cli/messages.h"
-
-#ifdef LEXORAN_HAVE_QTGUI
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
-#endif
+#include "cli/qt_parts.h"
 
 namespace lexoran::cli {
 namespace {
 
-#ifdef LEXORAN_HAVE_QTGUI
+bool SizeAllowed(int width, int height, std::string* why) {
+    return PictureSizeAllowed(width, height, why);
+}
+
+// Other formats are the toolkit's, in the module loaded for them.
 std::optional<CxImage> DecodeWithQt(const std::vector<std::uint8_t>& bytes, std::string& why) {
-    const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly)) {
-        why = "not a picture";
+    std::string notLoaded;
+    const QtParts* qt = LoadQtParts(&notLoaded);
+    if (qt == nullptr) {
+        why = "not a BMP file (other formats can't be read: " + notLoaded + ")";
         return std::nullopt;
     }
-    QImageReader reader(&buffer);
-    if (!reader.canRead()) {
-        why = "not a picture in a format this build reads";
+    DecodedPicture picture;
+    if (!qt->decodePicture(bytes.data(), bytes.size(), SizeAllowed, &picture, &why))
         return std::nullopt;
-    }
-    // The header's size decides before any pixel is decoded.
-    const QSize size = reader.size();
-    if (size.isValid() && !PictureSizeAllowed(size.width(), size.height(), &why))
-        return std::nullopt;
-    QImage image;
-    if (!reader.read(&image)) {
-        why = "the picture can't be decoded (" + reader.errorString().toStdString() + ")";
-        return std::nullopt;
-    }
-    if (!PictureSizeAllowed(image.width(), image.height(), &why))
-        return std::nullopt;
-    image = image.convertToFormat(QImage::Format_RGB888);
     CxImage out;
-    if (image.isNull() || !out.create(image.width(), image.height(), 24)) {
+    if (!out.create(picture.width, picture.height, 24)) {
         why = "not enough memory for the picture";
         return std::nullopt;
     }
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* from = image.constScanLine(y);
-        std::uint8_t* to = out.topRow(y);
-        for (int x = 0; x < image.width(); ++x) {  // red, green, blue to blue, green, red
-            to[3 * x] = from[3 * x + 2];
-            to[3 * x + 1] = from[3 * x + 1];
-            to[3 * x + 2] = from[3 * x];
-        }
-    }
+    const std::size_t row = std::size_t(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(picture.pixels.data() + row * std::size_t(y), row, out.topRow(y));
     return out;
 }
-#endif
 
 }  // namespace
 
@@ -78,11 +54,7 @@ std::optional<CxImage> LoadScreenshot(const std::string& path, std::string& erro
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
         image = DecodeBmp(bytes, &why);
     } else {
-#ifdef LEXORAN_HAVE_QTGUI
         image = DecodeWithQt(bytes, why);
-#else
-        why = "not a BMP file (this build reads no other format)";
-#endif
     }
     if (!image)
         error = "cannot read the screenshot " + Shown(path) + ": " + why;

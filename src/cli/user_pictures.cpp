@@ -16,7 +16,8 @@
 
 #include "cli/command.h"
 #include "cli/messages.h"
-#include "settings/settings_store.h"
+#include "cli/qt_parts.h"
+#include "cli/settings_file.h"
 
 namespace lexoran::cli {
 namespace {
@@ -26,12 +27,24 @@ std::optional<std::string>& PicturesOption() {
     return folder;
 }
 
-// The folder lexoran itself would use: its setting, read from the same file through the same
-// table, without writing a file that isn't there.
+// The folder lexoran itself would use: its setting, read from the same file, without writing a
+// file that isn't there. A plain file is read here; any other is read by the toolkit's reader,
+// through the same table as lexoran reads it.
 std::string PicturesFolderSetting() {
-    Settings settings;
-    SettingsStore().ReadSettings(settings);
-    return settings.PicturesFolder;
+    if (auto plain = PlainPicturesFolderSetting())
+        return std::move(*plain);
+    std::string why;
+    const QtParts* qt = LoadQtParts(&why);
+    if (qt == nullptr) {
+        std::fprintf(
+            stderr,
+            "lexoran-cli: can't read the settings, the default picture folder is used (%s)\n",
+            Printable(why, 1000).c_str());
+        return std::string();
+    }
+    std::string folder;
+    qt->picturesFolderSetting(&folder);
+    return folder;
 }
 
 }  // namespace

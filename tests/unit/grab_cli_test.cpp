@@ -139,6 +139,12 @@ TEST_F(UserPicturesCli, AUsersPictureFindsAGameDrawnOtherwiseAndABrokenOneIsSaid
     r = run(scan);
     EXPECT_EQ(r.status, 0) << err();
     EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
+    // Quoted, as only the toolkit's reader is sure to read, the setting still names the folder.
+    std::ofstream(folder_ / "config/Venmora/Lexoran Pogo.ini")
+        << "[General]\nOnTop=1\nPicturesFolder=\"" << own.string() << "\"\n";
+    r = run(scan);
+    EXPECT_EQ(r.status, 0) << err();
+    EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
     r = run(scan + " --pictures " + (folder_ / "empty").string());
     EXPECT_EQ(r.status, 1);
 }

@@ -70,6 +70,54 @@ TEST(ReadBoard, ReadsLargeSmallHighlightedPairedAndBlankTiles) {
     EXPECT_EQ(r.reader.previousReading(), r.board.tileText);
 }
 
+// The pictures of another source, counting the letter strips handed out; the test sets the
+// version it reports.
+class CountingPictures : public PictureSource {
+public:
+    explicit CountingPictures(const PictureSource& from) : from_(from) {}
+    std::optional<CxImage> load(int resourceId) const override {
+        for (const auto& strip : pictures::kLetterStrips)
+            stripLoads += strip.resourceId == resourceId;
+        return from_.load(resourceId);
+    }
+    std::uint64_t version() const override { return version_; }
+
+    mutable int stripLoads = 0;
+    std::uint64_t version_ = 1;
+
+private:
+    const PictureSource& from_;
+};
+
+// Strips decoded ahead from a source of their own (as the window does on another thread while
+// it starts) are taken only when the reader's source holds the same pictures; either way the
+// board reads the same.
+TEST(ReadBoard, TakesStripsDecodedAheadOnlyFromTheSamePictures) {
+    Scene scene;
+    scene.drawBoard(kMixedBoard);
+    CountingPictures ahead(scene.pictures);
+    const auto prepared = LetterReader::PrepareStrips(ahead);
+    ASSERT_TRUE(prepared);
+    EXPECT_EQ(ahead.stripLoads, 26);
+
+    for (const bool samePictures : {true, false}) {
+        SCOPED_TRACE(samePictures ? "the same pictures" : "pictures changed since");
+        CountingPictures own(scene.pictures);
+        own.version_ = samePictures ? 1 : 2;
+        Board board;
+        GameLocator locator(scene.desktop, scene.pictures, [](const std::string&) {});
+        LetterReader reader(locator, board, own);
+        reader.adoptStrips(*prepared);
+        ASSERT_TRUE(reader.ReadBoard());
+        EXPECT_EQ(std::vector<std::string>(board.tileText.begin(), board.tileText.end()),
+                  kMixedExpected);
+        if (samePictures)
+            EXPECT_EQ(own.stripLoads, 0);
+        else
+            EXPECT_GT(own.stripLoads, 0);
+    }
+}
+
 // Ink is what has every channel at most 8, in the tile and in the strips alike.
 TEST(ReadBoard, TwoToneReadingCountsOnlyPixelsAtMostEightAsInk) {
     struct Case {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "board/png.h"
 #include "support/reader_scene.h"
 #include "unit/cli_runner.h"
 
@@ -47,6 +48,21 @@ TEST_F(ScanCommand, ShowsTwoLetterTilesInBrackets) {
                       "F",  "G", "H", "I", "J",  //
                       "K",  "L", "M", "N", "O"});
     const CliResult r = Scan();
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "[QU]ARTS\n.BCDE\nFGHIJ\nKLMNO\nquarts\n");
+}
+
+TEST_F(ScanCommand, ReadsAWindowSavedAsPng) {
+    // Formats other than BMP are decoded by the part of the program loaded for them.
+    scene_.drawBoard({"QU", "A", "R", "T", "S",  //
+                      "#",  "B", "C", "D", "E",  //
+                      "F",  "G", "H", "I", "J",  //
+                      "K",  "L", "M", "N", "O"});
+    const std::string shot = (folder_ / "window.png").string();
+    ASSERT_TRUE(WritePngFile(scene_.surface(), shot));
+    const CliResult r =
+        RunCli("scan --image " + shot + " --bitmaps " + (folder_ / "bitmaps").string() +
+               " --dict " + (folder_ / "dict.dat").string());
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "[QU]ARTS\n.BCDE\nFGHIJ\nKLMNO\nquarts\n");
 }
