@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFile>
@@ -13,8 +16,10 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <cerrno>
 
 #include "editor/dialog_grid.h"
+#include "editor/rewrite_question.h"
 #include "editor/status_band.h"
 #include "editor/word_list_model.h"
 #include "editor/word_search.h"
@@ -81,6 +86,7 @@ CEditDictionary::CEditDictionary(std::string dictPath,
     closeWait_.setInterval(kEditorCloseWaitMs);
     connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
     connect(&loader_, &WordListLoader::finished, this, &CEditDictionary::ListLoadFinished);
+    loader_.setReadForm(true);
     buildControls();
 
     showPath();
@@ -95,6 +101,11 @@ CEditDictionary::~CEditDictionary() {
     loader_.stop();
     delete list_;
     delete model_;
+    store_.Clear();
+#ifdef __GLIBC__
+    // The list was the largest thing the editor held: give its memory back now.
+    malloc_trim(0);
+#endif
 }
 
 void CEditDictionary::buildControls() {
@@ -278,28 +289,43 @@ void CEditDictionary::StartListLoad(const std::string& path) {
     // Hidden before the loader touches the store; unsaved edits go with the old list.
     model_->setShown(false);
 
+    notWhole_.clear();
+    form_ = ListForm();
     // Only a plain file is a word list. A folder reads as nothing, and a pipe or a device could
     // keep a reader waiting for ever, so they are turned down here with a word to the user.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            store_.Clear();
-            finishWithoutLoad(tr("Not a Word List File - List Empty"));
+            refuseList(tr("Not a Word List File"));
             return;
         }
-        if (::access(path.c_str(), R_OK) != 0) {
-            store_.Clear();
-            finishWithoutLoad(tr("File Not Readable - List Empty"));
-            return;
-        }
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        // Some file may be there that this process can't see: nothing to write over.
+        refuseList(tr("File Not Readable"));
+        return;
     }
-    if (!loader_.start(path)) {
-        store_.Clear();
-        finishWithoutLoad(tr("Loading Failed - List Empty"));
-    }
+    if (!loader_.start(path))
+        refuseList(tr("Loading Failed"));
+}
+
+void CEditDictionary::refuseList(const QString& why) {
+    store_.Clear();
+    notWhole_ = why;
+    finishWithoutLoad(tr("%1 - List Empty").arg(why));
 }
 
 void CEditDictionary::ListLoadFinished() {
+#ifdef __GLIBC__
+    // The load's scratch memory is free again; hand it back, as the main window does.
+    malloc_trim(0);
+#endif
+    notWhole_ = loader_.whyNotWhole();
+    form_ = loader_.form();
+    if (!notWhole_.isEmpty()) {
+        store_.Clear();
+        finishWithoutLoad(tr("%1 - List Empty").arg(notWhole_));
+        return;
+    }
     finishWithoutLoad(tr("Loading Completed"));
 }
 
@@ -399,12 +425,50 @@ void CEditDictionary::Remove() {
 bool CEditDictionary::Save() {
     if (!model_->shown())
         return false;
+    if (!notWhole_.isEmpty()) {
+        // The list holds less than the file, or nothing of it: it never takes the file's place.
+        SetEditorStatus(tr("Save Refused - %1").arg(notWhole_));
+        return false;
+    }
+    std::string target = path_;
+    if (form_.changedLines > 0) {
+        switch (AskBeforeRewrite(this, PathText(path_), form_)) {
+            case RewriteAnswer::kSave:
+                break;
+            case RewriteAnswer::kSaveElsewhere: {
+                const QString chosen = chooseSaveFile_
+                                           ? chooseSaveFile_(this, tr("All files (*)"), QString(),
+                                                             FolderOfPath(PathText(path_)))
+                                           : QString();
+                if (!chosen.isEmpty()) {
+                    target = QFile::encodeName(chosen).toStdString();
+                    break;
+                }
+                [[fallthrough]];
+            }
+            case RewriteAnswer::kDontSave:
+                SetEditorStatus(tr("Not Saved - File Unchanged"));
+                return false;
+        }
+    }
+    return writeList(target);
+}
+
+bool CEditDictionary::writeList(const std::string& path) {
     SetEditorStatus(tr("Saving file..."));
-    if (!SaveWordList(store_, path_)) {
+    if (!SaveWordList(store_, path, form_)) {
         // The file on disk is as it was; the edits stay here, and so does the way to save them.
         SetEditorStatus(tr("Saving Failed - File Unchanged"));
         return false;
     }
+    if (path != path_) {
+        // Written to another file: that one is the file in use from now on.
+        path_ = path;
+        showPath();
+    }
+    // The file now holds the list as this editor writes it.
+    form_.changedLines = 0;
+    form_.changes = 0;
     setEdited(false);
     SetEditorStatus(tr("File Saved"));
     dictionarySaved_ = true;

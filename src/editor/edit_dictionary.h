@@ -70,7 +70,9 @@ public:
     void Search();
     void Add();
     void Remove();
-    // False, with the failure in the status area, when the file could not be written.
+    // False, with the reason in the status area, when nothing was written: the list is not the
+    // whole file (a save would put part of it in its place), the user said no to a save that
+    // would change lines of the file, or the file could not be written.
     bool Save();
     void ChooseAnotherFile();
     void Done();
@@ -89,6 +91,11 @@ public:
     QListView* listView() const { return list_; }
     WordListModel* listModel() const { return model_; }
 
+    // How Save asks for another file's name when the user wants the list written elsewhere.
+    void setChooseSaveFile(ChooseFile choose) { chooseSaveFile_ = std::move(choose); }
+    // How the list is written back: the form the file had when it was loaded.
+    const ListForm& listForm() const { return form_; }
+
     void reject() override;
 
 signals:
@@ -103,6 +110,8 @@ private:
     void buildControls();
     void ListLoadFinished();
     void finishWithoutLoad(const QString& status);
+    void refuseList(const QString& why);
+    bool writeList(const std::string& path);
     void setLoadingLock(bool locked);
     void setEdited(bool edited);
     void showPath();
@@ -118,7 +127,12 @@ private:
     std::string path_;
     std::function<void(const std::string&)> storeDictPath_;
     ChooseFile chooseFile_;
+    ChooseFile chooseSaveFile_ = ChooseSaveFileWithDialog;
     QString status_;
+    // Why the list is not the whole file in use (so Save must not replace that file); empty
+    // when it is, or when there was no file.
+    QString notWhole_;
+    ListForm form_;
     bool dictionarySaved_ = false;
     bool selecting_ = false;  // the editor itself is moving the selection
     QTimer closeWait_;

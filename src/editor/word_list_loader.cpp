@@ -1,5 +1,7 @@
 #include "editor/word_list_loader.h"
 
+#include <cerrno>
+
 namespace lexoran::editor {
 
 WordListLoader::WordListLoader(WordStore& store, QObject* parent) : QObject(parent), store_(store) {
@@ -25,6 +27,24 @@ bool WordListLoader::start(const std::string& path) {
 
 bool WordListLoader::cancel() {
     return RequestCancel(control_);
+}
+
+QString WordListLoader::whyNotWhole() const {
+    switch (control_.outcome) {
+        case LoadOutcome::kLoaded:
+            return {};
+        case LoadOutcome::kCancelled:
+            return tr("Loading Stopped");
+        case LoadOutcome::kUnreadable:
+            // No file at all (nor a folder to hold one) is a list to start anew.
+            return control_.error == ENOENT || control_.error == ENOTDIR ? QString()
+                                                                         : tr("File Not Readable");
+        case LoadOutcome::kTooLarge:
+            return tr("File Too Large");
+        case LoadOutcome::kNoMemory:
+            return tr("Not Enough Memory");
+    }
+    return tr("File Not Readable");
 }
 
 void WordListLoader::onEndStep() {

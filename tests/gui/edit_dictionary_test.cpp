@@ -327,7 +327,17 @@ TEST_F(EditorTest, DoneSavesOnlyWhenEditedAndAlwaysHandsOnThePath) {
         auto editor = Open(listPath);
         Field(*editor, kEditorRemoveField)->setText("pear");
         Press(*editor, kEditorRemoveButton);
+        // The one line would come back as its words: the save asks first, and the user agrees.
+        QString asked;
+        gui_test::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == "&Save")
+                    b->click();
+            }
+        });
         Press(*editor, kEditorDone);
+        EXPECT_TRUE(asked.contains("1 of the 1 lines")) << asked.toStdString();
         EXPECT_EQ(editor->result(), QDialog::Accepted);
         EXPECT_TRUE(editor->dictionarySaved());
         EXPECT_EQ(ReadBytes(listPath), "fig\r\n");
