@@ -115,7 +115,24 @@ void CEditDictionary::buildControls() {
     const DialogGrid grid(font());
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    buildFileRows(outer);
 
+    auto* work = new QHBoxLayout;
+    work->addLayout(buildTasks(grid));
+    work->addWidget(buildList(grid), 1);
+    work->addLayout(buildCommands());
+    outer->addLayout(work, 1);
+
+    band_ = new StatusBand(this);
+    band_->setFixedHeight(band_->fontMetrics().height() + 10);
+    outer->addWidget(band_);
+
+    connectControls();
+    // Everything in place now, so that the path is broken to the width it will be shown at.
+    outer->activate();
+}
+
+void CEditDictionary::buildFileRows(QVBoxLayout* outer) {
     auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(tr("Dictionary &File in use:"), this);
     chooseButton_ = MakePictureButton(this, 169, tr("Choose another word list file"));
@@ -134,8 +151,9 @@ void CEditDictionary::buildControls() {
     pathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     pathLabel_->setFixedHeight(2 * pathLabel_->fontMetrics().lineSpacing() + 2);
     outer->addWidget(pathLabel_);
+}
 
-    auto* work = new QHBoxLayout;
+QVBoxLayout* CEditDictionary::buildTasks(const DialogGrid& grid) {
     auto* tasksColumn = new QVBoxLayout;
     // One group per task: a field and its picture button.
     struct Task {
@@ -163,8 +181,10 @@ void CEditDictionary::buildControls() {
         tasksColumn->addWidget(group);
     }
     tasksColumn->addStretch(1);
-    work->addLayout(tasksColumn);
+    return tasksColumn;
+}
 
+QWidget* CEditDictionary::buildList(const DialogGrid& grid) {
     model_ = new WordListModel(store_, this);
     list_ = new QListView(this);
     list_->setModel(model_);
@@ -179,8 +199,10 @@ void CEditDictionary::buildControls() {
     // Wide enough for the words of a long list: at less, most words longer than eight letters
     // were cut off in the fonts we have.
     list_->setFixedWidth(grid.x(73));
-    work->addWidget(list_, 1);
+    return list_;
+}
 
+QVBoxLayout* CEditDictionary::buildCommands() {
     auto* commands = new QVBoxLayout;
     save_ = new QPushButton(tr("&Save"), this);
     abort_ = new QPushButton(tr("A&bort"), this);
@@ -191,13 +213,10 @@ void CEditDictionary::buildControls() {
     save_->setToolTip(tr("Write the list to the file"));
     abort_->setToolTip(tr("Close without saving"));
     done_->setToolTip(tr("Save if changed, use this file and close"));
-    work->addLayout(commands);
-    outer->addLayout(work, 1);
+    return commands;
+}
 
-    band_ = new StatusBand(this);
-    band_->setFixedHeight(band_->fontMetrics().height() + 10);
-    outer->addWidget(band_);
-
+void CEditDictionary::connectControls() {
     setTabOrder(chooseButton_, searchField_);
     setTabOrder(searchField_, searchButton_);
     setTabOrder(searchButton_, addField_);
@@ -220,8 +239,6 @@ void CEditDictionary::buildControls() {
     connect(removeField_, &QLineEdit::textChanged, this, &CEditDictionary::prefixSearch);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CEditDictionary::onListSelection);
-    // Everything in place now, so that the path is broken to the width it will be shown at.
-    outer->activate();
 }
 
 QWidget* CEditDictionary::control(int id) const {

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
+class QVBoxLayout;
 
 namespace lexoran::ui {
 class PictureButton;
@@ -23,6 +24,7 @@ class PictureButton;
 
 namespace lexoran::editor {
 
+class DialogGrid;
 class StatusBand;
 class WordListModel;
 
@@ -108,6 +110,11 @@ protected:
 
 private:
     void buildControls();
+    void buildFileRows(QVBoxLayout* outer);
+    QVBoxLayout* buildTasks(const DialogGrid& grid);
+    QWidget* buildList(const DialogGrid& grid);
+    QVBoxLayout* buildCommands();
+    void connectControls();
     void ListLoadFinished();
     void finishWithoutLoad(const QString& status);
     void refuseList(const QString& why);

@@ -106,7 +106,7 @@ bool ValidUtf8(std::string_view text, bool& ascii) {
 ListForm ExamineList(std::string_view bytes) {
     ListForm form;
     std::size_t crlf = 0, lf = 0;
-    for (const char* at = bytes.data(), *end = at + bytes.size();
+    for (const char *at = bytes.data(), *end = at + bytes.size();
          (at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))));
          ++at) {
         if (at > bytes.data() && at[-1] == '\r') {
@@ -120,8 +120,8 @@ ListForm ExamineList(std::string_view bytes) {
     // Plain ASCII is UTF-8 too; taken so where its lines end as on this system, so that a word
     // added with an accent is written as the system's other lists write it.
     form.utf8 = ValidUtf8(bytes, ascii) && (!ascii || !form.crlf);
-    form.byteOrderMark = form.utf8 && bytes.size() >= 3 &&
-                         std::memcmp(bytes.data(), kByteOrderMark, 3) == 0;
+    form.byteOrderMark =
+        form.utf8 && bytes.size() >= 3 && std::memcmp(bytes.data(), kByteOrderMark, 3) == 0;
     form.wholeLines = form.utf8 || !form.crlf;
     return form;
 }
@@ -137,7 +137,8 @@ std::size_t MakeItems(char* bytes, std::size_t size, ListForm& form,
     while (in < size && !cancel.load(std::memory_order_relaxed)) {
         const auto* newline =
             static_cast<const unsigned char*>(std::memchr(text + in, '\n', size - in));
-        const std::size_t end = newline != nullptr ? static_cast<std::size_t>(newline - text) : size;
+        const std::size_t end =
+            newline != nullptr ? static_cast<std::size_t>(newline - text) : size;
         const bool cr = end > in && text[end - 1] == '\r' && newline != nullptr;
         const std::size_t contentEnd = cr ? end - 1 : end;
         unsigned why = newline == nullptr || cr != form.crlf ? unsigned{kLineEnding} : 0u;

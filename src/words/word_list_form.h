@@ -23,11 +23,11 @@ enum ListChange : unsigned {
 // text) is an item per line, whatever the line holds ("AARP's" stays one item), with the UTF-8
 // characters that Windows-1252 holds turned into those bytes.
 struct ListForm {
-    bool utf8 = false;           // read and written as UTF-8
-    bool byteOrderMark = false;  // a UTF-8 file that starts with EF BB BF (kept)
-    bool crlf = true;            // lines end with CR LF (else LF)
-    bool wholeLines = false;     // items are whole lines (else runs of letters)
-    std::size_t lines = 0;       // lines in the file; a last line without an ending counts
+    bool utf8 = false;             // read and written as UTF-8
+    bool byteOrderMark = false;    // a UTF-8 file that starts with EF BB BF (kept)
+    bool crlf = true;              // lines end with CR LF (else LF)
+    bool wholeLines = false;       // items are whole lines (else runs of letters)
+    std::size_t lines = 0;         // lines in the file; a last line without an ending counts
     std::size_t changedLines = 0;  // of them, lines a save would not write back as they were
     unsigned changes = 0;          // ListChange bits: how they would change
 };

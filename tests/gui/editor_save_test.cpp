@@ -68,8 +68,9 @@ protected:
         auto editor = std::make_unique<CEditDictionary>(
             path, [](const std::string&) {},
             [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
-        editor->setChooseSaveFile([this](QWidget*, const QString&, const QString&,
-                                         const QString&) { return saveAsAnswer; });
+        editor->setChooseSaveFile([this](QWidget*, const QString&, const QString&, const QString&) {
+            return saveAsAnswer;
+        });
         editor->show();
         EXPECT_TRUE(WaitUntil([&] { return editor->listModel()->shown(); }));
         return editor;
@@ -139,9 +140,8 @@ TEST_F(EditorSaveTest, TheMainWindowDoesNotCallARefusedListLoaded) {
     env.settingsStore = std::make_unique<SettingsStore>(iniPath);
     app::CDictionaryDlg window(std::move(env));
     window.Start();
-    EXPECT_TRUE(WaitUntil([&] {
-        return !window.storeLoading() && window.statusText() != "Loading In Progress...";
-    }));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !window.storeLoading() && window.statusText() != "Loading In Progress..."; }));
     EXPECT_EQ(window.statusText(), "Word List Not Loaded - File Too Large");
     EXPECT_EQ(window.store().Count(), 0);
 }
@@ -149,8 +149,9 @@ TEST_F(EditorSaveTest, TheMainWindowDoesNotCallARefusedListLoaded) {
 TEST_F(EditorSaveTest, AListOfThisSystemKeepsItsLinesEncodingAndEndings) {
     // LF lines, UTF-8, a possessive: each line is one item, shown with its letters.
     const std::string path = folder.path("american");
-    WriteBytes(path, "AARP's\nArd\xC3\xA8"
-                     "che\nzebra\n");
+    WriteBytes(path,
+               "AARP's\nArd\xC3\xA8"
+               "che\nzebra\n");
     auto editor = Open(path);
     RefuseUnexpectedBoxes(editor.get());
     EXPECT_EQ(editor->statusText(), "Loading Completed");
@@ -161,8 +162,9 @@ TEST_F(EditorSaveTest, AListOfThisSystemKeepsItsLinesEncodingAndEndings) {
     AddWord(*editor, QString::fromUtf8("Zoë"));
     Press(*editor, kEditorSave);
     EXPECT_EQ(editor->statusText(), "File Saved");
-    EXPECT_EQ(ReadBytes(path), "AARP's\nArd\xC3\xA8"
-                               "che\nzebra\nZo\xC3\xAB\n");
+    EXPECT_EQ(ReadBytes(path),
+              "AARP's\nArd\xC3\xA8"
+              "che\nzebra\nZo\xC3\xAB\n");
 }
 
 // A file whose lines a save would change: two of its four (a blank line, another ending).

@@ -76,29 +76,93 @@ TEST_F(WordListForm, ReadsEachFormAndCountsTheLinesASaveWouldChange) {
     const Case cases[] = {
         // The program's own lists: runs of letters, one word per CR LF line changes nothing.
         {"own list", "dog\r\ncat\r\n", {"cat", "dog"}, false, true, false, 2, 0, 0},
-        {"own, words apart", "pear fig", {"fig", "pear"}, false, true, false, 1, 1,
+        {"own, words apart",
+         "pear fig",
+         {"fig", "pear"},
+         false,
+         true,
+         false,
+         1,
+         1,
          kLineSplit | kLineEnding},
-        {"own, a blank line", "a\r\n\r\nb\r\n", {"a", "b"}, false, true, false, 3, 1,
-         kLineDropped},
-        {"own, a possessive", "AARP's\r\nzoo\r\n", {"AARP", "s", "zoo"}, false, true, false, 2,
-         1, kLineSplit},
+        {"own, a blank line", "a\r\n\r\nb\r\n", {"a", "b"}, false, true, false, 3, 1, kLineDropped},
+        {"own, a possessive",
+         "AARP's\r\nzoo\r\n",
+         {"AARP", "s", "zoo"},
+         false,
+         true,
+         false,
+         2,
+         1,
+         kLineSplit},
         {"empty", "", {}, false, true, false, 0, 0, 0},
         // Other lists: a line is an item, whatever it holds.
         {"ASCII with LF", "zoo\nAARP's\n", {"AARP's", "zoo"}, true, false, true, 2, 0, 0},
-        {"UTF-8 with LF", "Ard\xC3\xA8" "che\nAARP's\n\xE2\x82\xAC\n", {"AARP's", "Ard\xE8" "che", "\x80"},
-         true, false, true, 3, 0, 0},
-        {"UTF-8 with CR LF", "Ard\xC3\xA8" "che\r\nna\xC3\xAFve\r\n", {"Ard\xE8" "che", "na\xEFve"}, true,
-         true, true, 2, 0, 0},
-        {"byte order mark", "\xEF\xBB\xBF" "abc\n", {"abc"}, true, false, true, 1, 0, 0},
-        {"Windows-1252 with LF", "caf\xE9\nAARP's\n", {"AARP's", "caf\xE9"}, false, false, true, 2,
-         0, 0},
-        {"a letter Windows-1252 lacks", "Erd\xC5\x91s\nok\n", {"Erd", "ok", "s"}, true, false,
-         true, 2, 1, kForeignLetters},
+        {"UTF-8 with LF",
+         "Ard\xC3\xA8"
+         "che\nAARP's\n\xE2\x82\xAC\n",
+         {"AARP's",
+          "Ard\xE8"
+          "che",
+          "\x80"},
+         true,
+         false,
+         true,
+         3,
+         0,
+         0},
+        {"UTF-8 with CR LF",
+         "Ard\xC3\xA8"
+         "che\r\nna\xC3\xAFve\r\n",
+         {"Ard\xE8"
+          "che",
+          "na\xEFve"},
+         true,
+         true,
+         true,
+         2,
+         0,
+         0},
+        {"byte order mark",
+         "\xEF\xBB\xBF"
+         "abc\n",
+         {"abc"},
+         true,
+         false,
+         true,
+         1,
+         0,
+         0},
+        {"Windows-1252 with LF",
+         "caf\xE9\nAARP's\n",
+         {"AARP's", "caf\xE9"},
+         false,
+         false,
+         true,
+         2,
+         0,
+         0},
+        {"a letter Windows-1252 lacks",
+         "Erd\xC5\x91s\nok\n",
+         {"Erd", "ok", "s"},
+         true,
+         false,
+         true,
+         2,
+         1,
+         kForeignLetters},
         {"mixed endings", "a\nb\r\nc\n", {"a", "b", "c"}, true, false, true, 3, 1, kLineEnding},
         {"no last ending", "a\nb", {"a", "b"}, true, false, true, 2, 1, kLineEnding},
         {"blank line", "a\n\nb\n", {"a", "b"}, true, false, true, 3, 1, kLineDropped},
-        {"a NUL in a line", std::string("a\0b\nc\n", 6), {"a", "b", "c"}, true, false, true, 2,
-         1, kLineSplit},
+        {"a NUL in a line",
+         std::string("a\0b\nc\n", 6),
+         {"a", "b", "c"},
+         true,
+         false,
+         true,
+         2,
+         1,
+         kLineSplit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,8 +182,15 @@ TEST_F(WordListForm, ReadsEachFormAndCountsTheLinesASaveWouldChange) {
 
 TEST_F(WordListForm, TheMainStoreSplitsWordsButDecodesUtf8First) {
     WordStore store;
-    Load(store, Write("list", "Ard\xC3\xA8" "che AARP's\n"), nullptr, /*readForm=*/false);
-    EXPECT_EQ(Items(store), (Words{"AARP", "Ard\xE8" "che", "s"}));
+    Load(store,
+         Write("list",
+               "Ard\xC3\xA8"
+               "che AARP's\n"),
+         nullptr, /*readForm=*/false);
+    EXPECT_EQ(Items(store), (Words{"AARP",
+                                   "Ard\xE8"
+                                   "che",
+                                   "s"}));
     // Not valid UTF-8: the bytes are Windows-1252 letters, as ever.
     Load(store, Write("list", "Ard\xC3\n"), nullptr, /*readForm=*/false);
     EXPECT_EQ(Items(store), (Words{"Ard\xC3"}));
@@ -133,11 +204,16 @@ TEST_F(WordListForm, ASaveWritesEveryLineBackAsItWasWithTheWordAdded) {
         std::string saved;
     };
     const Case cases[] = {
-        {"UTF-8, LF", "AARP's\nArd\xC3\xA8" "che\nzebra\n", "caf\xE9",
-         "AARP's\nArd\xC3\xA8" "che\ncaf\xC3\xA9\nzebra\n"},
+        {"UTF-8, LF",
+         "AARP's\nArd\xC3\xA8"
+         "che\nzebra\n",
+         "caf\xE9",
+         "AARP's\nArd\xC3\xA8"
+         "che\ncaf\xC3\xA9\nzebra\n"},
         {"ASCII, LF: an accent goes in as UTF-8", "zebra\n", "\x80uro", "zebra\n\xE2\x82\xACuro\n"},
         {"UTF-8, CR LF, byte order mark", "\xEF\xBB\xBFna\xC3\xAFve\r\n", "apple",
-         "\xEF\xBB\xBF" "apple\r\nna\xC3\xAFve\r\n"},
+         "\xEF\xBB\xBF"
+         "apple\r\nna\xC3\xAFve\r\n"},
         {"Windows-1252, LF", "caf\xE9\n", "apple", "apple\ncaf\xE9\n"},
         {"the program's own", "dog\r\n", "cat", "cat\r\ndog\r\n"},
     };
