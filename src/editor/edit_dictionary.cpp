@@ -13,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <cerrno>
@@ -21,6 +20,7 @@
 #include "editor/dialog_grid.h"
 #include "editor/rewrite_question.h"
 #include "editor/status_band.h"
+#include "editor/uniform_list_view.h"
 #include "editor/word_list_model.h"
 #include "editor/word_search.h"
 #include "ui/ansi_text.h"
@@ -186,10 +186,10 @@ QVBoxLayout* CEditDictionary::buildTasks(const DialogGrid& grid) {
 
 QWidget* CEditDictionary::buildList(const DialogGrid& grid) {
     model_ = new WordListModel(store_, this);
-    list_ = new QListView(this);
+    // Every row has the same height: the view places rows without laying out each one, so
+    // showing a list of hundreds of thousands of words holds the window up for no time.
+    list_ = new UniformListView(this);
     list_->setModel(model_);
-    // Every row has the same height, so the view never measures the rows one by one.
-    list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -332,10 +332,7 @@ void CEditDictionary::refuseList(const QString& why) {
 }
 
 void CEditDictionary::ListLoadFinished() {
-#ifdef __GLIBC__
-    // The load's scratch memory is free again; hand it back, as the main window does.
-    malloc_trim(0);
-#endif
+    // The load's scratch memory went back on the loader's thread (see WordListLoader).
     notWhole_ = loader_.whyNotWhole();
     form_ = loader_.form();
     if (!notWhole_.isEmpty()) {

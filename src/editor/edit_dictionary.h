@@ -14,7 +14,6 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
 class QVBoxLayout;
 
@@ -26,6 +25,7 @@ namespace lexoran::editor {
 
 class DialogGrid;
 class StatusBand;
+class UniformListView;
 class WordListModel;
 
 // Controls of the editor, by the numbers the program knows them by.
@@ -90,7 +90,7 @@ public:
     int selectedRow() const;
 
     QWidget* control(int id) const;
-    QListView* listView() const { return list_; }
+    UniformListView* listView() const { return list_; }
     WordListModel* listModel() const { return model_; }
 
     // How Save asks for another file's name when the user wants the list written elsewhere.
@@ -152,7 +152,7 @@ private:
     ui::PictureButton* searchButton_ = nullptr;
     ui::PictureButton* addButton_ = nullptr;
     ui::PictureButton* removeButton_ = nullptr;
-    QListView* list_ = nullptr;
+    UniformListView* list_ = nullptr;
     WordListModel* model_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* abort_ = nullptr;

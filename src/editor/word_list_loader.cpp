@@ -1,12 +1,19 @@
 #include "editor/word_list_loader.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cerrno>
 
 namespace lexoran::editor {
 
 WordListLoader::WordListLoader(WordStore& store, QObject* parent) : QObject(parent), store_(store) {
-    // The end step runs on the loader's thread with the lock held: it only posts.
+    // The end step runs on the loader's thread with the lock held: it gives the load's scratch
+    // memory back there (which can take milliseconds the window should not wait), then posts.
     control_.finish = [this] {
+#ifdef __GLIBC__
+        malloc_trim(0);
+#endif
         QMetaObject::invokeMethod(this, &WordListLoader::onEndStep, Qt::QueuedConnection);
     };
 }

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
+#include "editor/uniform_list_view.h"
 #include "editor/word_list_model.h"
 #include "options_editor_support.h"
 #include "platform/desktop.h"
@@ -181,7 +182,7 @@ TEST_F(EditorTest, PickingAWordFillsTheRemoveFieldAndRemoveDeletesThatWord) {
     auto editor = Open(listPath);
     // The user clicks the lower-case "apple", below its capitalised twin.
     const QModelIndex apple = editor->listModel()->index(1);
-    QListView* view = editor->listView();
+    QAbstractItemView* view = editor->listView();
     view->scrollTo(apple);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(apple).center());
     EXPECT_EQ(Field(*editor, kEditorRemoveField)->text(), "apple");
@@ -254,7 +255,7 @@ TEST_F(EditorTest, RemoveFieldKeepsWhatTheUserNamedThroughAddsAndRemoves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto editor = Open(listPath);
-        QListView* view = editor->listView();
+        QAbstractItemView* view = editor->listView();
         for (const Step& step : c.steps) {
             switch (step.kind) {
                 case kType:
