@@ -140,9 +140,9 @@ void UniformListView::setSelection(const QRect& rect, QItemSelectionModel::Selec
         return;
     }
     const int bottom = std::min(n - 1, firstRow() + std::max(0, area.bottom()) / h);
-    selectionModel()->select(QItemSelection(model()->index(top, 0, rootIndex()),
-                                            model()->index(bottom, 0, rootIndex())),
-                             flags);
+    selectionModel()->select(
+        QItemSelection(model()->index(top, 0, rootIndex()), model()->index(bottom, 0, rootIndex())),
+        flags);
 }
 
 QRegion UniformListView::visualRegionForSelection(const QItemSelection& selection) const {

@@ -7,7 +7,24 @@
 
 namespace lexoran::editor {
 
+namespace {
+
+// A word list's buffers are megabytes each, and the loader thread allocates them in a heap of
+// its own. Left to itself, glibc raises its threshold for mapping an allocation apart after the
+// first such buffer is freed; later buffers then come from the thread's heap, whose top is never
+// given back (not even by malloc_trim), so a list's memory stays with the process after the
+// list goes. With a fixed threshold every large buffer is mapped apart and unmapped when freed.
+void MapLargeBuffersApart() {
+#ifdef __GLIBC__
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    (void)once;
+#endif
+}
+
+}  // namespace
+
 WordListLoader::WordListLoader(WordStore& store, QObject* parent) : QObject(parent), store_(store) {
+    MapLargeBuffersApart();
     // The end step runs on the loader's thread with the lock held: it gives the load's scratch
     // memory back there (which can take milliseconds the window should not wait), then posts.
     control_.finish = [this] {

@@ -94,9 +94,10 @@ TEST(UniformListViewTest, KeysAndClicksMoveAndSelectByRow) {
     const struct {
         Qt::Key key;
         int row;
-    } keys[] = {{Qt::Key_Down, 1},           {Qt::Key_Down, 2},      {Qt::Key_End, 499},
-                {Qt::Key_PageUp, 499 - page}, {Qt::Key_Home, 0},      {Qt::Key_Up, 0},
-                {Qt::Key_PageDown, page},     {Qt::Key_PageDown, 2 * page}};
+    } keys[] = {{Qt::Key_Down, 1},        {Qt::Key_Down, 2},
+                {Qt::Key_End, 499},       {Qt::Key_PageUp, 499 - page},
+                {Qt::Key_Home, 0},        {Qt::Key_Up, 0},
+                {Qt::Key_PageDown, page}, {Qt::Key_PageDown, 2 * page}};
     for (const auto& k : keys) {
         QTest::keyClick(&view, k.key);
         EXPECT_EQ(view.currentIndex().row(), k.row) << k.key;
