@@ -87,6 +87,7 @@ CEditDictionary::CEditDictionary(std::string dictPath,
     connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
     connect(&loader_, &WordListLoader::finished, this, &CEditDictionary::ListLoadFinished);
     loader_.setReadForm(true);
+    loader_.setLookups(false);  // the editor searches by halving in its own order
     buildControls();
 
     showPath();

@@ -220,7 +220,7 @@ int LoadWordList(WordStore& store, LoadControl& control) {
     control.error = 0;
     LoadOutcome outcome = ReadWords(control, buffer, form);
     if (outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kCancelled) {
-        if (!buffer.empty() && !store.AssignWords(std::move(buffer)))
+        if (!buffer.empty() && !store.AssignWords(std::move(buffer), control.lookups))
             outcome = LoadOutcome::kNoMemory;
     }
     std::lock_guard<std::mutex> guard(control.lock);

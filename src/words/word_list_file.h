@@ -48,6 +48,9 @@ struct LoadControl {
     // form than the program's own is then read line by line as ListForm says, and `form` tells
     // how to write it back. Otherwise the words are runs of letters (UTF-8 text decoded first).
     bool readForm = false;
+    // Cleared by an owner that only shows and edits the list: the store keeps no lookup indexes
+    // (see WordStore::AssignWords).
+    bool lookups = true;
     // How the last load ended; set by the end step before the finish step runs.
     LoadOutcome outcome = LoadOutcome::kLoaded;
     // With kUnreadable, the error of the failed call (ENOENT: there is no such file).
