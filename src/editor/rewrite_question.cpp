@@ -16,8 +16,8 @@ QString RewriteQuestion(const QString& fileName, const ListForm& form) {
     if (form.changes & kForeignLetters)
         how << QObject::tr("characters that Windows-1252 has no letter for would be lost");
     if (form.changes & kLineEnding) {
-        how << (form.crlf ? QObject::tr("every line would end with CR LF")
-                          : QObject::tr("every line would end with LF"));
+        how << (form.crlf ? QObject::tr("lines that end otherwise would end with CR LF, as most do")
+                          : QObject::tr("lines that end otherwise would end with LF, as most do"));
     }
     QString text = QObject::tr("Saving would change %1 of the %2 lines of %3:")
                        .arg(form.changedLines)

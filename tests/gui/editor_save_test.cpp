@@ -211,7 +211,7 @@ TEST_F(EditorSaveTest, ASaveThatWouldChangeLinesAsksFirstAndNoIsTheDefault) {
         EXPECT_TRUE(asked.startsWith("Saving would change 2 of the 4 lines of mixed:"))
             << asked.toStdString();
         EXPECT_TRUE(asked.contains("blank lines would be left out"));
-        EXPECT_TRUE(asked.contains("every line would end with LF"));
+        EXPECT_TRUE(asked.contains("lines that end otherwise would end with LF"));
         EXPECT_EQ(defaultButton, "&Don't Save");
         EXPECT_EQ(editor->statusText(), c.status);
         EXPECT_EQ(ReadBytes(path), c.original ? after : before);
