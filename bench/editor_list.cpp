@@ -185,7 +185,8 @@ void BM_ShowListHeldUp(benchmark::State& state) {
         return;
     lexoran::WordStore store;
     lexoran::LoadControl control;
-    control.readForm = true;  // the editor's reading
+    control.readForm = true;  // the editor's reading, and its store without lookups
+    control.lookups = false;
     control.path = ListPath();
     lexoran::LoadWordList(store, control);
     lexoran::editor::WordListModel model(store);
