@@ -2,25 +2,32 @@
 // with one item per word, searched item by item) in the same run:
 //  - opening the editor until its list is loaded and shown ("Loading Completed");
 //  - typing a prefix and getting its first word selected;
-//  - adding a word and removing it again.
+//  - adding a word and removing it again;
+//  - how long the window is held up (the longest stretch without a turn of its event loop) when
+//    the loaded list is shown: a list view that lays out every row, beside the editor's view.
 // The list is LEXORAN_BENCH_WORDS or the 664k-line american-english-insane list.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "editor/edit_dictionary.h"
+#include "editor/uniform_list_view.h"
 #include "editor/word_list_model.h"
 #include "support/word_lists.h"
 #include "ui/ansi_text.h"
 #include "words/letters.h"
+#include "words/word_list_file.h"
 
 namespace {
 
@@ -50,15 +57,33 @@ bool HaveList(benchmark::State& state) {
     return false;
 }
 
+// The longest turn of the event loop that Spin has seen, in milliseconds: how long the window
+// was held up at most.
+double longestTurnMs = 0;
+
+void Turn() {
+    QElapsedTimer turn;
+    turn.start();
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    longestTurnMs = std::max(longestTurnMs, turn.nsecsElapsed() / 1e6);
+}
+
 void Spin(const std::function<bool()>& done) {
-    while (!done()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (!done()) Turn();
+}
+
+// Turns of the event loop for `ms` milliseconds, so that delayed layouts and paints happen.
+void Settle(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) Turn();
 }
 
 std::unique_ptr<CEditDictionary> OpenEditor() {
     auto editor = std::make_unique<CEditDictionary>(ListPath(), nullptr, nullptr);
     editor->show();
     Spin([&] { return editor->statusText() == "Loading Completed"; });
-    QApplication::processEvents();  // and painted
+    Settle(100);  // laid out and painted
     return editor;
 }
 
@@ -131,14 +156,61 @@ void BM_OpenEditor(benchmark::State& state) {
     if (!HaveList(state))
         return;
     int words = 0;
+    double held = 0;
     for (auto _ : state) {
+        longestTurnMs = 0;
         auto editor = OpenEditor();
+        held = std::max(held, longestTurnMs);
         words = editor->words().Count();
         state.PauseTiming();
         editor.reset();
         state.ResumeTiming();
     }
     state.counters["words"] = words;
+    state.counters["held_ms"] = held;  // the longest the window went without an event turn
+}
+
+// Showing the loaded list in a view, as the editor does at the end of its load: the time is the
+// longest the window is held up (one turn of its event loop), from the model showing its rows
+// until they are laid out and painted.
+void Configure(QListView* view) {
+    view->setUniformItemSizes(true);  // as the editor had it: rows still laid out one by one
+}
+void Configure(lexoran::editor::UniformListView*) {}
+
+template <class View>
+void BM_ShowListHeldUp(benchmark::State& state) {
+    App();
+    if (!HaveList(state))
+        return;
+    lexoran::WordStore store;
+    lexoran::LoadControl control;
+    control.readForm = true;  // the editor's reading, and its store without lookups
+    control.lookups = false;
+    control.path = ListPath();
+    lexoran::LoadWordList(store, control);
+    lexoran::editor::WordListModel model(store);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* view = new View(&window);
+    Configure(view);
+    view->setModel(&model);
+    layout->addWidget(view);
+    window.resize(300, 400);
+    window.show();
+    Settle(50);
+    for (auto _ : state) {
+        model.setShown(false);
+        Settle(20);
+        longestTurnMs = 0;
+        QElapsedTimer reset;
+        reset.start();
+        model.setShown(true);
+        longestTurnMs = reset.nsecsElapsed() / 1e6;
+        Settle(100);
+        state.SetIterationTime(longestTurnMs / 1000);
+    }
+    state.counters["rows"] = model.rowCount();
 }
 
 void BM_OpenPlainList(benchmark::State& state) {
@@ -224,5 +296,17 @@ LEXORAN_EDITOR_BENCH(BM_PrefixEditor, 200);
 LEXORAN_EDITOR_BENCH(BM_PrefixPlainList, 12);
 LEXORAN_EDITOR_BENCH(BM_AddRemoveEditor, 20);
 LEXORAN_EDITOR_BENCH(BM_AddRemovePlainList, 4);
+BENCHMARK(BM_ShowListHeldUp<QListView>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ShowListHeldUp<lexoran::editor::UniformListView>)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -462,7 +462,10 @@ void CDictionaryDlg::StoreLoadFinished() {
     // for the life of the window.
     malloc_trim(0);
 #endif
-    ShowStatus("Loading Completed");
+    // A list that could not be read whole is not called loaded (a missing file is an empty one).
+    const QString why = loader_.whyNotWhole();
+    ShowStatus(why.isEmpty() ? std::string("Loading Completed")
+                             : "Word List Not Loaded - " + why.toStdString());
     setLoadingLock(false);
     QWidget* focus = focusWidget();
     if (focus == nullptr || !focus->isEnabled())

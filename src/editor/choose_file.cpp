@@ -43,6 +43,21 @@ QString ChooseFileWithDialog(QWidget* owner, const QString& filter, const QStrin
     return dialog.selectedFiles().constFirst();
 }
 
+QString ChooseSaveFileWithDialog(QWidget* owner, const QString& filter, const QString& suffix,
+                                 const QString& folder) {
+    QFileDialog dialog(owner, QObject::tr("Save As"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({filter});
+    if (!suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
+    if (!folder.isEmpty())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 QString FolderOfPath(const QString& path) {
     if (path.isEmpty())
         return {};

@@ -18,6 +18,10 @@ using ChooseFile = std::function<QString(QWidget* owner, const QString& filter,
 QString ChooseFileWithDialog(QWidget* owner, const QString& filter, const QString& suffix,
                              const QString& folder);
 
+// The desktop's save-file dialog, for a new file or one to replace (it asks before replacing).
+QString ChooseSaveFileWithDialog(QWidget* owner, const QString& filter, const QString& suffix,
+                                 const QString& folder);
+
 // The folder a chooser opens in for a file field holding `path`: the path's own folder when it
 // exists, else nothing (the dialog's usual place).
 QString FolderOfPath(const QString& path);

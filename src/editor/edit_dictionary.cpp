@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QFile>
@@ -10,12 +13,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <cerrno>
 
 #include "editor/dialog_grid.h"
+#include "editor/rewrite_question.h"
 #include "editor/status_band.h"
+#include "editor/uniform_list_view.h"
 #include "editor/word_list_model.h"
 #include "editor/word_search.h"
 #include "ui/ansi_text.h"
@@ -81,6 +86,8 @@ CEditDictionary::CEditDictionary(std::string dictPath,
     closeWait_.setInterval(kEditorCloseWaitMs);
     connect(&closeWait_, &QTimer::timeout, this, &CEditDictionary::onCloseWaitTick);
     connect(&loader_, &WordListLoader::finished, this, &CEditDictionary::ListLoadFinished);
+    loader_.setReadForm(true);
+    loader_.setLookups(false);  // the editor searches by halving in its own order
     buildControls();
 
     showPath();
@@ -95,6 +102,11 @@ CEditDictionary::~CEditDictionary() {
     loader_.stop();
     delete list_;
     delete model_;
+    store_.Clear();
+#ifdef __GLIBC__
+    // The list was the largest thing the editor held: give its memory back now.
+    malloc_trim(0);
+#endif
 }
 
 void CEditDictionary::buildControls() {
@@ -104,7 +116,24 @@ void CEditDictionary::buildControls() {
     const DialogGrid grid(font());
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+    buildFileRows(outer);
 
+    auto* work = new QHBoxLayout;
+    work->addLayout(buildTasks(grid));
+    work->addWidget(buildList(grid), 1);
+    work->addLayout(buildCommands());
+    outer->addLayout(work, 1);
+
+    band_ = new StatusBand(this);
+    band_->setFixedHeight(band_->fontMetrics().height() + 10);
+    outer->addWidget(band_);
+
+    connectControls();
+    // Everything in place now, so that the path is broken to the width it will be shown at.
+    outer->activate();
+}
+
+void CEditDictionary::buildFileRows(QVBoxLayout* outer) {
     auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(tr("Dictionary &File in use:"), this);
     chooseButton_ = MakePictureButton(this, 169, tr("Choose another word list file"));
@@ -123,8 +152,9 @@ void CEditDictionary::buildControls() {
     pathLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     pathLabel_->setFixedHeight(2 * pathLabel_->fontMetrics().lineSpacing() + 2);
     outer->addWidget(pathLabel_);
+}
 
-    auto* work = new QHBoxLayout;
+QVBoxLayout* CEditDictionary::buildTasks(const DialogGrid& grid) {
     auto* tasksColumn = new QVBoxLayout;
     // One group per task: a field and its picture button.
     struct Task {
@@ -152,13 +182,15 @@ void CEditDictionary::buildControls() {
         tasksColumn->addWidget(group);
     }
     tasksColumn->addStretch(1);
-    work->addLayout(tasksColumn);
+    return tasksColumn;
+}
 
+QWidget* CEditDictionary::buildList(const DialogGrid& grid) {
     model_ = new WordListModel(store_, this);
-    list_ = new QListView(this);
+    // Every row has the same height: the view places rows without laying out each one, so
+    // showing a list of hundreds of thousands of words holds the window up for no time.
+    list_ = new UniformListView(this);
     list_->setModel(model_);
-    // Every row has the same height, so the view never measures the rows one by one.
-    list_->setUniformItemSizes(true);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -168,8 +200,10 @@ void CEditDictionary::buildControls() {
     // Wide enough for the words of a long list: at less, most words longer than eight letters
     // were cut off in the fonts we have.
     list_->setFixedWidth(grid.x(73));
-    work->addWidget(list_, 1);
+    return list_;
+}
 
+QVBoxLayout* CEditDictionary::buildCommands() {
     auto* commands = new QVBoxLayout;
     save_ = new QPushButton(tr("&Save"), this);
     abort_ = new QPushButton(tr("A&bort"), this);
@@ -180,13 +214,10 @@ void CEditDictionary::buildControls() {
     save_->setToolTip(tr("Write the list to the file"));
     abort_->setToolTip(tr("Close without saving"));
     done_->setToolTip(tr("Save if changed, use this file and close"));
-    work->addLayout(commands);
-    outer->addLayout(work, 1);
+    return commands;
+}
 
-    band_ = new StatusBand(this);
-    band_->setFixedHeight(band_->fontMetrics().height() + 10);
-    outer->addWidget(band_);
-
+void CEditDictionary::connectControls() {
     setTabOrder(chooseButton_, searchField_);
     setTabOrder(searchField_, searchButton_);
     setTabOrder(searchButton_, addField_);
@@ -209,8 +240,6 @@ void CEditDictionary::buildControls() {
     connect(removeField_, &QLineEdit::textChanged, this, &CEditDictionary::prefixSearch);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CEditDictionary::onListSelection);
-    // Everything in place now, so that the path is broken to the width it will be shown at.
-    outer->activate();
 }
 
 QWidget* CEditDictionary::control(int id) const {
@@ -278,28 +307,40 @@ void CEditDictionary::StartListLoad(const std::string& path) {
     // Hidden before the loader touches the store; unsaved edits go with the old list.
     model_->setShown(false);
 
+    notWhole_.clear();
+    form_ = ListForm();
     // Only a plain file is a word list. A folder reads as nothing, and a pipe or a device could
     // keep a reader waiting for ever, so they are turned down here with a word to the user.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
-            store_.Clear();
-            finishWithoutLoad(tr("Not a Word List File - List Empty"));
+            refuseList(tr("Not a Word List File"));
             return;
         }
-        if (::access(path.c_str(), R_OK) != 0) {
-            store_.Clear();
-            finishWithoutLoad(tr("File Not Readable - List Empty"));
-            return;
-        }
+    } else if (errno != ENOENT && errno != ENOTDIR) {
+        // Some file may be there that this process can't see: nothing to write over.
+        refuseList(tr("File Not Readable"));
+        return;
     }
-    if (!loader_.start(path)) {
-        store_.Clear();
-        finishWithoutLoad(tr("Loading Failed - List Empty"));
-    }
+    if (!loader_.start(path))
+        refuseList(tr("Loading Failed"));
+}
+
+void CEditDictionary::refuseList(const QString& why) {
+    store_.Clear();
+    notWhole_ = why;
+    finishWithoutLoad(tr("%1 - List Empty").arg(why));
 }
 
 void CEditDictionary::ListLoadFinished() {
+    // The load's scratch memory went back on the loader's thread (see WordListLoader).
+    notWhole_ = loader_.whyNotWhole();
+    form_ = loader_.form();
+    if (!notWhole_.isEmpty()) {
+        store_.Clear();
+        finishWithoutLoad(tr("%1 - List Empty").arg(notWhole_));
+        return;
+    }
     finishWithoutLoad(tr("Loading Completed"));
 }
 
@@ -399,12 +440,50 @@ void CEditDictionary::Remove() {
 bool CEditDictionary::Save() {
     if (!model_->shown())
         return false;
+    if (!notWhole_.isEmpty()) {
+        // The list holds less than the file, or nothing of it: it never takes the file's place.
+        SetEditorStatus(tr("Save Refused - %1").arg(notWhole_));
+        return false;
+    }
+    std::string target = path_;
+    if (form_.changedLines > 0) {
+        switch (AskBeforeRewrite(this, PathText(path_), form_)) {
+            case RewriteAnswer::kSave:
+                break;
+            case RewriteAnswer::kSaveElsewhere: {
+                const QString chosen = chooseSaveFile_
+                                           ? chooseSaveFile_(this, tr("All files (*)"), QString(),
+                                                             FolderOfPath(PathText(path_)))
+                                           : QString();
+                if (!chosen.isEmpty()) {
+                    target = QFile::encodeName(chosen).toStdString();
+                    break;
+                }
+                [[fallthrough]];
+            }
+            case RewriteAnswer::kDontSave:
+                SetEditorStatus(tr("Not Saved - File Unchanged"));
+                return false;
+        }
+    }
+    return writeList(target);
+}
+
+bool CEditDictionary::writeList(const std::string& path) {
     SetEditorStatus(tr("Saving file..."));
-    if (!SaveWordList(store_, path_)) {
+    if (!SaveWordList(store_, path, form_)) {
         // The file on disk is as it was; the edits stay here, and so does the way to save them.
         SetEditorStatus(tr("Saving Failed - File Unchanged"));
         return false;
     }
+    if (path != path_) {
+        // Written to another file: that one is the file in use from now on.
+        path_ = path;
+        showPath();
+    }
+    // The file now holds the list as this editor writes it.
+    form_.changedLines = 0;
+    form_.changes = 0;
     setEdited(false);
     SetEditorStatus(tr("File Saved"));
     dictionarySaved_ = true;

@@ -14,8 +14,8 @@ class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QPushButton;
+class QVBoxLayout;
 
 namespace lexoran::ui {
 class PictureButton;
@@ -23,7 +23,9 @@ class PictureButton;
 
 namespace lexoran::editor {
 
+class DialogGrid;
 class StatusBand;
+class UniformListView;
 class WordListModel;
 
 // Controls of the editor, by the numbers the program knows them by.
@@ -70,7 +72,9 @@ public:
     void Search();
     void Add();
     void Remove();
-    // False, with the failure in the status area, when the file could not be written.
+    // False, with the reason in the status area, when nothing was written: the list is not the
+    // whole file (a save would put part of it in its place), the user said no to a save that
+    // would change lines of the file, or the file could not be written.
     bool Save();
     void ChooseAnotherFile();
     void Done();
@@ -86,8 +90,13 @@ public:
     int selectedRow() const;
 
     QWidget* control(int id) const;
-    QListView* listView() const { return list_; }
+    UniformListView* listView() const { return list_; }
     WordListModel* listModel() const { return model_; }
+
+    // How Save asks for another file's name when the user wants the list written elsewhere.
+    void setChooseSaveFile(ChooseFile choose) { chooseSaveFile_ = std::move(choose); }
+    // How the list is written back: the form the file had when it was loaded.
+    const ListForm& listForm() const { return form_; }
 
     void reject() override;
 
@@ -101,8 +110,15 @@ protected:
 
 private:
     void buildControls();
+    void buildFileRows(QVBoxLayout* outer);
+    QVBoxLayout* buildTasks(const DialogGrid& grid);
+    QWidget* buildList(const DialogGrid& grid);
+    QVBoxLayout* buildCommands();
+    void connectControls();
     void ListLoadFinished();
     void finishWithoutLoad(const QString& status);
+    void refuseList(const QString& why);
+    bool writeList(const std::string& path);
     void setLoadingLock(bool locked);
     void setEdited(bool edited);
     void showPath();
@@ -118,7 +134,12 @@ private:
     std::string path_;
     std::function<void(const std::string&)> storeDictPath_;
     ChooseFile chooseFile_;
+    ChooseFile chooseSaveFile_ = ChooseSaveFileWithDialog;
     QString status_;
+    // Why the list is not the whole file in use (so Save must not replace that file); empty
+    // when it is, or when there was no file.
+    QString notWhole_;
+    ListForm form_;
     bool dictionarySaved_ = false;
     bool selecting_ = false;  // the editor itself is moving the selection
     QTimer closeWait_;
@@ -131,7 +152,7 @@ private:
     ui::PictureButton* searchButton_ = nullptr;
     ui::PictureButton* addButton_ = nullptr;
     ui::PictureButton* removeButton_ = nullptr;
-    QListView* list_ = nullptr;
+    UniformListView* list_ = nullptr;
     WordListModel* model_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* abort_ = nullptr;

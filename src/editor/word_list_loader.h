@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <string>
 
 #include "words/word_list_file.h"
@@ -31,6 +32,15 @@ public:
     bool loading() const { return control_.loading.load(); }
     // How the last load ended.
     LoadOutcome outcome() const { return control_.outcome; }
+    // For an owner that writes the list back: lists not in the program's own form are read line
+    // by line, and form() says how to write them back (see LoadControl::readForm).
+    void setReadForm(bool on) { control_.readForm = on; }
+    // For an owner that only shows and edits the list: no lookup indexes (see LoadControl).
+    void setLookups(bool on) { control_.lookups = on; }
+    const ListForm& form() const { return control_.form; }
+    // Why the last load did not read the whole file, in a few words for a status line ("File
+    // Too Large"); empty when it did, or when there was no file at all (a list to start anew).
+    QString whyNotWhole() const;
 
 signals:
     // On the window's thread, after the loader thread has been joined.

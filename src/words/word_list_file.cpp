@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -45,17 +46,23 @@ LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
     return LoadOutcome::kLoaded;
 }
 
-// Reads the file into one buffer of its size + 1 and splits it into words.
-LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
-                      std::vector<char>& buffer) {
+// Reads the whole file into one buffer of its size + 1 (the last byte zero). kUnreadable, with
+// the error in control.error, when it can't be opened or read to its end; a file that shrinks
+// meanwhile delivers fewer bytes, and the bytes not delivered stay zero.
+LoadOutcome ReadFile(LoadControl& control, std::vector<char>& buffer, std::size_t& got) {
+    const std::string& path = control.path;
     // Only a regular file is opened at all (opening a device may do something of its own), and
     // without blocking, so that a FIFO put at the path meanwhile can't hang the loader.
     struct stat before {};
-    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode))
+    if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
+        control.error = errno;
         return LoadOutcome::kUnreadable;
+    }
     Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0)
+    if (file.get() < 0) {
+        control.error = errno;
         return LoadOutcome::kUnreadable;
+    }
     struct stat info {};
     if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return LoadOutcome::kUnreadable;
@@ -68,19 +75,43 @@ LoadOutcome ReadWords(const std::string& path, const std::atomic<bool>& cancel,
         buffer = {};
         return LoadOutcome::kNoMemory;
     }
-    // One read in the normal case; a file that shrinks meanwhile simply delivers fewer bytes,
-    // and the bytes not delivered stay zero.
-    std::size_t got = 0;
+    got = 0;
     while (got < size) {
-        const ssize_t n = ::read(file.get(), buffer.data() + got, size - got);
+        const ssize_t n = control.read(file.get(), buffer.data() + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            // Part of the file is not a list to keep, nor to save over.
+            control.error = errno;
+            buffer = {};
+            return LoadOutcome::kUnreadable;
+        }
+        if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
+    return LoadOutcome::kLoaded;
+}
 
-    return SplitWords(buffer, got, cancel);
+// Reads the file and makes its items: words, or lines where the form says so.
+LoadOutcome ReadWords(LoadControl& control, std::vector<char>& buffer, ListForm& form) {
+    std::size_t got = 0;
+    const LoadOutcome read = ReadFile(control, buffer, got);
+    if (read != LoadOutcome::kLoaded)
+        return read;
+    form = ExamineList(std::string_view(buffer.data(), got));
+    if (control.readForm) {
+        const std::size_t length = MakeItems(buffer.data(), got, form, control.cancelRequest);
+        buffer.resize(std::max<std::size_t>(length, 1));
+        return control.cancelRequest.load() ? LoadOutcome::kCancelled : LoadOutcome::kLoaded;
+    }
+    if (form.utf8) {
+        const std::size_t length = DecodeUtf8(buffer.data(), got);
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(length),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(got), 0);
+        got = length;
+    }
+    return SplitWords(buffer, got, control.cancelRequest);
 }
 
 // Follows `path` through symbolic links to the file a save should replace. The last link may
@@ -185,11 +216,16 @@ LoadControl::~LoadControl() {
 int LoadWordList(WordStore& store, LoadControl& control) {
     store.Clear();
     std::vector<char> buffer;
-    LoadOutcome outcome = ReadWords(control.path, control.cancelRequest, buffer);
-    if (!buffer.empty() && !store.AssignWords(std::move(buffer)))
-        outcome = LoadOutcome::kNoMemory;
+    ListForm form;
+    control.error = 0;
+    LoadOutcome outcome = ReadWords(control, buffer, form);
+    if (outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kCancelled) {
+        if (!buffer.empty() && !store.AssignWords(std::move(buffer), control.lookups))
+            outcome = LoadOutcome::kNoMemory;
+    }
     std::lock_guard<std::mutex> guard(control.lock);
     control.outcome = outcome;
+    control.form = form;
     control.loading = false;
     control.cancelRequest = false;
     if (control.finish)
@@ -251,7 +287,7 @@ bool CancelPending(const LoadControl& control) {
     return control.cancelRequest.load();
 }
 
-bool SaveWordList(const WordStore& store, const std::string& path) {
+bool SaveWordList(const WordStore& store, const std::string& path, const ListForm& form) {
     // Write beside the real file, so the final rename stays within one file system and replaces
     // the old content in one step; a symbolic link at the path stays and names the new file.
     std::string target;
@@ -299,9 +335,16 @@ bool SaveWordList(const WordStore& store, const std::string& path) {
         }
         chunk.clear();
     };
+    if (form.byteOrderMark)
+        chunk.append("\xEF\xBB\xBF");
+    const std::string_view ending = form.crlf ? "\r\n" : "\n";
     for (int i = 0; ok && i < store.Count(); ++i) {
-        chunk.append(store.Text(i));
-        chunk.append("\r\n");
+        if (form.utf8) {
+            AppendAsUtf8(chunk, store.Text(i));
+        } else {
+            chunk.append(store.Text(i));
+        }
+        chunk.append(ending);
         if (chunk.size() >= (1 << 20) - 256)
             flush();
     }

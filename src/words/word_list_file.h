@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <string_view>
 #include <thread>
 
+#include "words/word_list_form.h"
 #include "words/word_store.h"
 
 namespace lexoran {
@@ -19,7 +22,7 @@ inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
 enum class LoadOutcome {
     kLoaded,      // every word of the file is in the store (maybe none)
     kCancelled,   // stopped by the cancel request; the store holds the words read so far
-    kUnreadable,  // missing, not a regular file, or not readable: the store is empty
+    kUnreadable,  // missing, not a regular file, or not readable (to its end): the store is empty
     kTooLarge,    // 4 GiB or more, more than a store can hold: the store is empty
     kNoMemory,    // no memory for the file or its indexes: the store is empty
 };
@@ -41,8 +44,21 @@ struct LoadControl {
     // not wait for the user-interface thread (no blocking call into it): that thread may itself
     // be waiting for `lock` in its close handling. Post changes to the window instead.
     std::function<void()> finish;
+    // Set by an owner that writes the list back (the editor) before StartLoad: a list in another
+    // form than the program's own is then read line by line as ListForm says, and `form` tells
+    // how to write it back. Otherwise the words are runs of letters (UTF-8 text decoded first).
+    bool readForm = false;
+    // Cleared by an owner that only shows and edits the list: the store keeps no lookup indexes
+    // (see WordStore::AssignWords).
+    bool lookups = true;
     // How the last load ended; set by the end step before the finish step runs.
     LoadOutcome outcome = LoadOutcome::kLoaded;
+    // With kUnreadable, the error of the failed call (ENOENT: there is no such file).
+    int error = 0;
+    // The form the last load found (lines counted only with readForm); set with the outcome.
+    ListForm form;
+    // The read call, for tests that need a read to fail part way.
+    ssize_t (*read)(int, void*, std::size_t) = ::read;
     // The worker of the last load; StartLoad and the destructor join it.
     std::thread worker;
 
@@ -76,13 +92,15 @@ bool StartLoad(WordStore& store, LoadControl& control, const std::string& path);
 bool RequestCancel(LoadControl& control);
 bool CancelPending(const LoadControl& control);
 
-// Writes every word in store order, each followed by CR LF. The old file is replaced only once
+// Writes every word in store order, each followed by CR LF, or as `form` says: in UTF-8 (with
+// the byte order mark the file had) and with LF line endings. The old file is replaced only once
 // the new content is completely on disk (written to a temporary file beside it, flushed, synced
 // and renamed over it), so a failed save leaves the old file as it was. The new file keeps the
 // old one's owner, group and mode; a path that is a symbolic link (even a dangling one) is
 // written through to the file it names, and the link stays. The temporary file has no name
 // until its content is complete where the file system allows that, and a short hidden one
 // otherwise; it is removed on every failure the save can see. False on any failure.
-bool SaveWordList(const WordStore& store, const std::string& path);
+bool SaveWordList(const WordStore& store, const std::string& path,
+                  const ListForm& form = ListForm());
 
 }  // namespace lexoran

@@ -97,8 +97,9 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
 }
 
-bool WordStore::AssignWords(std::vector<char> arena) {
+bool WordStore::AssignWords(std::vector<char> arena, bool lookups) {
     Clear();
+    lookups_ = lookups;
     if (arena.empty() || arena.back() != 0 || arena.size() > kMaxArena)
         return false;
     try {
@@ -141,7 +142,8 @@ void WordStore::TakeBucketed(std::vector<std::uint32_t> order,
     std::vector<std::uint8_t> flags;
     SortBuckets(arena_.data(), order, bucketStart, keyBytes, hashes, flags);
     order_ = std::move(order);
-    BuildIndexes(hashes, flags);
+    if (lookups_)
+        BuildIndexes(hashes, flags);
 }
 
 // The bulk form of BuildIndexes: the hashes are known already, so the hash index is built on
@@ -301,6 +303,8 @@ void WordStore::Add(std::string_view word) {
     arena_.insert(arena_.end(), word.begin(), word.end());
     arena_.push_back(0);
     order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(place), offset);
+    if (!lookups_)
+        return;
 
     if (hash_.empty() || order_.size() * 8 > hash_.size() * 7 ||
         (ShortCode(word) != 0 && (shortCount_ + 1) * 8 > short_.size() * 6)) {
@@ -320,12 +324,23 @@ void WordStore::RemoveAt(int index) {
         return;
     // The word's bytes stay in the arena until the next load; a few removals cost little.
     order_.erase(order_.begin() + index);
-    BuildIndexes(!prefixBits_.empty());
+    if (lookups_)
+        BuildIndexes(!prefixBits_.empty());
+}
+
+int WordStore::FindByWalking(std::string_view word) const {
+    for (std::size_t i = 0; i < order_.size(); ++i) {
+        if (At(order_[i]) == word)
+            return static_cast<int>(i);
+    }
+    return -1;
 }
 
 int WordStore::FindWord(std::string_view word) const {
     if (order_.empty())
         return -1;
+    if (!lookups_)
+        return FindByWalking(word);
     const std::size_t mask = hash_.size() - 1;
     for (std::size_t slot = HashWord(word) & mask;; slot = (slot + 1) & mask) {
         const std::uint32_t held = hash_[slot];
@@ -353,9 +368,22 @@ int WordStore::FindWordByHalving(std::string_view word) const {
     return lo < n && Text(lo) == word ? lo : -1;
 }
 
+bool WordStore::ContainsShortCode(std::uint32_t code) const {
+    if (lookups_)
+        return ShortContains(code);
+    char letters[6];
+    std::size_t n = 0;
+    for (std::uint32_t rest = code; rest != 0 && n < 6; rest >>= 5) letters[n++] = 0;
+    for (std::size_t k = n; k-- > 0; code >>= 5)
+        letters[k] = static_cast<char>('a' + (code & 31) - 1);
+    return n > 0 && FindByWalking(std::string_view(letters, n)) >= 0;
+}
+
 bool WordStore::Contains(std::string_view word) const {
     if (order_.empty())
         return false;
+    if (!lookups_)
+        return FindByWalking(word) >= 0;
     const std::uint32_t code = ShortCode(word);
     if (code != 0)
         return ShortContains(code);

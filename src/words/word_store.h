@@ -63,7 +63,7 @@ public:
     // its candidates: five bits per letter a-z (a = 1), first letter highest, so a code also
     // tells its length. ShortCode gives 0 for anything but 1 to 6 letters a-z.
     static std::uint32_t ShortCode(std::string_view word);
-    bool ContainsShortCode(std::uint32_t code) const { return ShortContains(code); }
+    bool ContainsShortCode(std::uint32_t code) const;
     // For codes of 1 to 4 letters; same meaning as MayStartShortWord.
     bool MayStartShortCode(std::uint32_t code) const {
         return prefixBits_.empty() || ((prefixBits_[code / 64] >> (code % 64)) & 1) != 0;
@@ -79,7 +79,11 @@ public:
     // The same for a buffer in which every run of non-NUL bytes is a word, all of them taken.
     // Needs about nine bytes a word beside the buffer while it sorts, and no more than the
     // store keeps once it is done. False, leaving the store empty, when memory runs out.
-    bool AssignWords(std::vector<char> arena);
+    //
+    // Without `lookups` the store keeps no lookup indexes (about six bytes a word less, and
+    // cheaper adds and removals): a list that is shown and edited but not searched by the
+    // solver. Its FindWord and Contains then walk the list; answers stay the same.
+    bool AssignWords(std::vector<char> arena, bool lookups = true);
 
     // Bytes held by the store (arena, list and indexes), for memory reports.
     std::size_t MemoryBytes() const;
@@ -97,7 +101,9 @@ private:
     void HashInsert(std::uint32_t position, std::string_view word);
     void ShortInsert(std::string_view word);
     bool ShortContains(std::uint32_t code) const;
+    int FindByWalking(std::string_view word) const;
 
+    bool lookups_ = true;  // keeps the hash, the code set and the prefix table
     std::vector<char> arena_;
     std::vector<std::uint32_t> order_;  // arena offsets in list order
     std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot

@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
+#include "editor/uniform_list_view.h"
 #include "editor/word_list_model.h"
 #include "options_editor_support.h"
 #include "platform/desktop.h"
@@ -181,7 +182,7 @@ TEST_F(EditorTest, PickingAWordFillsTheRemoveFieldAndRemoveDeletesThatWord) {
     auto editor = Open(listPath);
     // The user clicks the lower-case "apple", below its capitalised twin.
     const QModelIndex apple = editor->listModel()->index(1);
-    QListView* view = editor->listView();
+    QAbstractItemView* view = editor->listView();
     view->scrollTo(apple);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(apple).center());
     EXPECT_EQ(Field(*editor, kEditorRemoveField)->text(), "apple");
@@ -254,7 +255,7 @@ TEST_F(EditorTest, RemoveFieldKeepsWhatTheUserNamedThroughAddsAndRemoves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto editor = Open(listPath);
-        QListView* view = editor->listView();
+        QAbstractItemView* view = editor->listView();
         for (const Step& step : c.steps) {
             switch (step.kind) {
                 case kType:
@@ -327,7 +328,17 @@ TEST_F(EditorTest, DoneSavesOnlyWhenEditedAndAlwaysHandsOnThePath) {
         auto editor = Open(listPath);
         Field(*editor, kEditorRemoveField)->setText("pear");
         Press(*editor, kEditorRemoveButton);
+        // The one line would come back as its words: the save asks first, and the user agrees.
+        QString asked;
+        gui_test::WhenModal<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            for (QAbstractButton* b : box->buttons()) {
+                if (b->text() == "&Save")
+                    b->click();
+            }
+        });
         Press(*editor, kEditorDone);
+        EXPECT_TRUE(asked.contains("1 of the 1 lines")) << asked.toStdString();
         EXPECT_EQ(editor->result(), QDialog::Accepted);
         EXPECT_TRUE(editor->dictionarySaved());
         EXPECT_EQ(ReadBytes(listPath), "fig\r\n");

@@ -191,3 +191,42 @@ TEST(WordStore, AddStopsAtNul) {
 
 }  // namespace
 }  // namespace lexoran
+
+namespace lexoran {
+namespace {
+
+// A store kept without lookup indexes (the editor's) gives the same list and the same answers
+// as one with them, through loads, adds and removals.
+TEST(WordStore, AStoreWithoutLookupsAnswersAlike) {
+    const std::string text = "pear Apple apple caf\xE9 zoo zoo ab abc abcd abcdef Zebra";
+    const auto load = [&](bool lookups) {
+        std::vector<char> arena(text.begin(), text.end());
+        arena.push_back(0);
+        for (char& c : arena) c = c == ' ' ? 0 : c;
+        WordStore store;
+        EXPECT_TRUE(store.AssignWords(std::move(arena), lookups));
+        return store;
+    };
+    WordStore indexed = load(true);
+    WordStore plain = load(false);
+    EXPECT_LT(plain.MemoryBytes(), indexed.MemoryBytes());
+    for (WordStore* s : {&indexed, &plain}) {
+        s->Add("fig");
+        s->Add("abcde");
+        s->RemoveAt(s->FindWord("pear"));
+    }
+    EXPECT_EQ(test_support::Items(plain), test_support::Items(indexed));
+    for (const char* word : {"apple", "Apple", "APPLE", "caf\xE9", "zoo", "ab", "abc", "abcde",
+                             "abcdef", "fig", "pear", "Zebra", "zebra", "", "abcdefg"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(plain.FindWord(word), indexed.FindWord(word));
+        EXPECT_EQ(plain.Contains(word), indexed.Contains(word));
+        const std::uint32_t code = WordStore::ShortCode(word);
+        if (code != 0) {
+            EXPECT_EQ(plain.ContainsShortCode(code), indexed.ContainsShortCode(code));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lexoran
