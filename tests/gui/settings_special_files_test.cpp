@@ -36,10 +36,9 @@ std::string PrintName(const testing::TestParamInfo<SpecialCase>& info) {
     return info.param.name;
 }
 
-const auto kCases = testing::Values(SpecialCase{"Fifo", Kind::Fifo},
-                                    SpecialCase{"Folder", Kind::Folder},
-                                    SpecialCase{"HugeSparse", Kind::HugeSparse},
-                                    SpecialCase{"LinkToFifo", Kind::LinkToFifo});
+const auto kCases = testing::Values(
+    SpecialCase{"Fifo", Kind::Fifo}, SpecialCase{"Folder", Kind::Folder},
+    SpecialCase{"HugeSparse", Kind::HugeSparse}, SpecialCase{"LinkToFifo", Kind::LinkToFifo});
 
 // A file of 600 MB that takes no room: a head that would turn the window's "on top" off, then a
 // hole.
@@ -185,8 +184,8 @@ TEST_P(SettingsLockSpecial, ReadsTheFileButNeitherWaitsNorWrites) {
     // A first start, with no settings yet, writes them all: here it goes on without them.
     ASSERT_TRUE(fs::remove(ini));
     Settings fresh;
-    EXPECT_TRUE(EndsPromptly([&] { SettingsStore(QString::fromStdString(ini)).LoadSettings(fresh); },
-                             lock, fifo))
+    EXPECT_TRUE(EndsPromptly(
+        [&] { SettingsStore(QString::fromStdString(ini)).LoadSettings(fresh); }, lock, fifo))
         << "the first start waited on the lock";
     EXPECT_EQ(fresh.PlaySpeed, Settings().PlaySpeed);
     EXPECT_FALSE(fs::exists(ini));
