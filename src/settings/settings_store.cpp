@@ -41,10 +41,10 @@ bool Lockable(const QString& iniPath) {
     const QString lockPath = iniPath + QStringLiteral(".lock");
     const QByteArray name = QFile::encodeName(lockPath);
     struct stat info {};
-    if (::lstat(name.constData(), &info) == 0 &&
-        (!S_ISREG(info.st_mode) || std::uint64_t(info.st_size) > kMaxLockFileBytes)) {
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;  // free (its folder perhaps not made yet: the save makes it)
+    if (!S_ISREG(info.st_mode) || std::uint64_t(info.st_size) > kMaxLockFileBytes)
         return false;
-    }
     QLockFile lock(lockPath);
     return lock.tryLock(kLockWaitMs);  // let go again at once: the save takes it anew
 }

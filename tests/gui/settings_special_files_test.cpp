@@ -212,6 +212,15 @@ TEST(SettingsLock, ALeftoverPlainLockFromLongAgoIsTakenOver) {
     EXPECT_EQ(back.PlaySpeed, 8);
 }
 
+TEST(SettingsLock, AFirstStartMakesTheFolderAndWritesTheDefaults) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = dir.filePath("Venmora/settings.ini");
+    Settings settings;
+    SettingsStore(ini).LoadSettings(settings);
+    EXPECT_NE(ReadText(ini.toStdString()).find("PlaySpeed=3"), std::string::npos);
+}
+
 TEST(SettingsFile, OneOverTheSizeBoundIsNotRead) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
