@@ -317,7 +317,7 @@ TEST_F(OptionsDialogTest, PictureFolderFieldBrowsesTabsInOrderAndSaysWhatEmptyMe
 TEST_F(OptionsDialogTest, PlayButtonPlaysWhatTheFieldHoldsNotWhatIsStored) {
     Settings settings = initial;
     CProgramOptions dialog(settings, store, defaults);
-    gui_test::WriteBytes(folder.path("typed.wav"), "RIFF");
+    ASSERT_TRUE(QFile::copy(LEXORAN_BINARY_DIR "/Venmora.wav", folder.qpath("typed.wav")));
     Edit(dialog, kOptionsSoundPath)->setText(folder.qpath("typed.wav"));
     auto* play = qobject_cast<QAbstractButton*>(dialog.control(kOptionsPlaySound));
     play->click();
