@@ -362,9 +362,9 @@ void CDictionaryDlg::readSettings() {
 
 void CDictionaryDlg::playStartupSound() {
     // The setting decides: a chime the user switched off stays silent.
-    if (!settings_.PlayStartup2 || !QFile::exists(QFile::decodeName(settings_.SoundPath.c_str()))) {
+    // Only a regular file: the player's thread, which the exit waits for, would block on a FIFO.
+    if (!settings_.PlayStartup2 || !IsPlayableSoundFile(settings_.SoundPath))
         return;
-    }
     chime_ = new QSoundEffect(this);
     chime_->setSource(QUrl::fromLocalFile(QFile::decodeName(settings_.SoundPath.c_str())));
     chime_->play();

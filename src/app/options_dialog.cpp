@@ -322,6 +322,8 @@ void CProgramOptions::PlaySound() {
     if (sound_ == nullptr)
         sound_ = new QSoundEffect(this);
     sound_->stop();
+    if (!IsPlayableSoundFile(PathBytes(soundPath_->text())))
+        return;  // a FIFO or a device would hold the player's thread, and the exit with it
     sound_->setSource(QUrl::fromLocalFile(soundPath_->text()));
     sound_->play();
 }

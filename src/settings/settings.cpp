@@ -30,6 +30,12 @@ bool FileExists(const std::string& path) {
 
 }  // namespace
 
+bool IsRegularFileUpTo(const std::string& path, std::uint64_t maxBytes) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_size >= 0 && std::uint64_t(info.st_size) <= maxBytes;
+}
+
 std::span<const SettingField> SettingFields() {
     return kFields;
 }
@@ -60,7 +66,7 @@ Settings DefaultSettings(const DefaultPaths& paths) {
 void FallBackToDefaultPaths(Settings& settings, const DefaultPaths& defaults) {
     if (!FileExists(settings.DictPath))
         settings.DictPath = defaults.dictPath;
-    if (!FileExists(settings.SoundPath))
+    if (!IsPlayableSoundFile(settings.SoundPath))
         settings.SoundPath = defaults.soundPath;
 }
 

@@ -46,13 +46,32 @@ std::span<const SettingField> SettingFields();
 // Longest path we store or read back; a longer stored one is treated as unreadable.
 inline constexpr std::size_t kMaxPathLength = 1023;
 
+// Largest settings file read: ours holds a few hundred bytes. A larger one is not read at all and
+// the defaults stand, as for a file that can't be parsed.
+inline constexpr std::uint64_t kMaxSettingsFileBytes = 64 * 1024;
+
+// Largest sound file played: the chime is a few hundred kilobytes.
+inline constexpr std::uint64_t kMaxSoundFileBytes = 16 * 1024 * 1024;
+
+// Whether `path` names a regular file (a link to one counts) of at most `maxBytes`. Nothing is
+// opened: a FIFO or a device is looked at, never waited on.
+bool IsRegularFileUpTo(const std::string& path, std::uint64_t maxBytes);
+
+// Whether the player may be handed `path`: a regular file of at most kMaxSoundFileBytes. The
+// player reads on a thread of its own that the exit waits for, so a FIFO or a device would keep
+// the program from ending.
+inline bool IsPlayableSoundFile(const std::string& path) {
+    return IsRegularFileUpTo(path, kMaxSoundFileBytes);
+}
+
 // The defaults of the two data paths, computed at start-up (see DefaultPathsFor).
 struct DefaultPaths {
     std::string dictPath;
     std::string soundPath;
 };
 
-// Each path whose file is gone goes back to its default. Nothing is written.
+// Each path whose file is gone goes back to its default, and so does a sound that can't be
+// played (see IsPlayableSoundFile). Nothing is written.
 void FallBackToDefaultPaths(Settings& settings, const DefaultPaths& defaults);
 
 // The table's defaults with the two computed paths.

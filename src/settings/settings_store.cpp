@@ -2,14 +2,52 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 
+#include "base/user_folder.h"
+
 namespace lexoran {
 namespace {
+
+// The largest lock file we let the settings library look into: its own hold a process id, a
+// host and a program name.
+constexpr std::uint64_t kMaxLockFileBytes = 4096;
+
+// How long a save waits for another process's lock before it gives up, keeping the old file.
+constexpr int kLockWaitMs = 100;
+
+// The settings library reads the file as it is built and saves under a lock file of its own
+// that it waits for without end. A file it could only block on (a FIFO), stream from for ever
+// (a device) or swallow whole (hundreds of megabytes) is not given to it: the defaults stand.
+bool Readable(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT;  // none yet: read as empty, written on the first save
+    return IsRegularFileUpTo(path, kMaxSettingsFileBytes);
+}
+
+// Whether a save may take the lock now: no lock file, or one that is a plain file of ours (a
+// folder, a FIFO or a link there would stall the library's wait for ever) which is free or
+// stale within a short wait.
+bool Lockable(const QString& iniPath) {
+    const QString lockPath = iniPath + QStringLiteral(".lock");
+    const QByteArray name = QFile::encodeName(lockPath);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) != 0)
+        return errno == ENOENT;  // free (its folder perhaps not made yet: the save makes it)
+    if (!S_ISREG(info.st_mode) || std::uint64_t(info.st_size) > kMaxLockFileBytes)
+        return false;
+    QLockFile lock(lockPath);
+    return lock.tryLock(kLockWaitMs);  // let go again at once: the save takes it anew
+}
 
 // A stored number as the 32 bits it was written as; nothing when the value is not a number.
 std::optional<std::int32_t> ReadNumber(const QVariant& value) {
@@ -77,24 +115,31 @@ DefaultPaths DefaultPathsFor(const QString& executableDir, const QString& instal
 }
 
 SettingsStore::SettingsStore()
-    : settings_(new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Venmora"),
-                              QStringLiteral("Lexoran Pogo"))) {}
+    : SettingsStore(QFile::decodeName(
+          UserFolder("XDG_CONFIG_HOME", ".config", "Venmora/Lexoran Pogo.ini").c_str())) {}
 
-SettingsStore::SettingsStore(const QString& iniPath)
-    : settings_(new QSettings(iniPath, QSettings::IniFormat)) {}
+SettingsStore::SettingsStore(const QString& iniPath) : path_(iniPath) {
+    if (!path_.isEmpty() && Readable(QFile::encodeName(path_).toStdString()))
+        settings_ = new QSettings(path_, QSettings::IniFormat);
+}
 
 SettingsStore::~SettingsStore() {
     delete settings_;
 }
 
 QString SettingsStore::fileName() const {
-    return settings_->fileName();
+    return path_;
 }
 
 bool SettingsStore::exists() const {
     // A file that could not be parsed counts as absent: its values are not trusted.
-    return QFileInfo::exists(settings_->fileName()) && settings_->status() == QSettings::NoError &&
-           !settings_->childKeys().isEmpty();
+    return settings_ != nullptr && QFileInfo::exists(path_) &&
+           settings_->status() == QSettings::NoError && !settings_->childKeys().isEmpty();
+}
+
+bool SettingsStore::writable() const {
+    // Never overwrite what we did not read, nor what we could not parse.
+    return settings_ != nullptr && settings_->status() != QSettings::FormatError && Lockable(path_);
 }
 
 void SettingsStore::ReadSettings(Settings& settings) const {
@@ -126,8 +171,8 @@ void SettingsStore::write(const SettingField& field, const Settings& settings) {
 }
 
 void SettingsStore::writeAll(const Settings& settings) {
-    if (settings_->status() == QSettings::FormatError)
-        return;  // never overwrite what we can't read
+    if (!writable())
+        return;
     for (const SettingField& field : SettingFields()) write(field, settings);
     settings_->sync();
 }
@@ -139,7 +184,7 @@ void SettingsStore::SaveSettings(const Settings& settings) {
 }
 
 void SettingsStore::SaveDictPath(const Settings& settings) {
-    if (exists()) {
+    if (exists() && writable()) {
         for (const SettingField& field : SettingFields()) {
             const auto* path = std::get_if<std::string Settings::*>(&field.field);
             if (path != nullptr && *path == &Settings::DictPath)
@@ -151,6 +196,8 @@ void SettingsStore::SaveDictPath(const Settings& settings) {
 }
 
 QString SettingsStore::text(const QString& name, const QString& fallback) const {
+    if (settings_ == nullptr)
+        return fallback;
     const QVariant value = settings_->value(name);
     if (value.typeId() != QMetaType::QString || value.toString().isEmpty())
         return fallback;

@@ -14,10 +14,13 @@ namespace lexoran {
 // the installed data folder is used.
 DefaultPaths DefaultPathsFor(const QString& executableDir, const QString& installedDataDir);
 
-// The settings file: an INI file in the user's config folder ("Venmora/Lexoran Pogo"), or any
-// file given, for tests. Every value is read and written through the one table of
-// SettingFields(). Nothing here reports an error: a file that can't be read leaves the
-// defaults, one that can't be written keeps its old contents.
+// The settings file: an INI file in the user's config folder ("Venmora/Lexoran Pogo.ini" under
+// $XDG_CONFIG_HOME or ~/.config), or any file given, for tests. Every value is read and written
+// through the one table of SettingFields(). Nothing here reports an error: a file that can't be
+// read leaves the defaults, one that can't be written keeps its old contents. Only a regular
+// file of at most kMaxSettingsFileBytes is read, and written only when its lock file
+// ("<file>.lock") is free: anything else there (a folder, a FIFO, a lock held on) leaves the
+// defaults or the old contents without waiting on it.
 class SettingsStore : public QObject {
     Q_OBJECT
 public:
@@ -46,10 +49,13 @@ signals:
 
 private:
     bool exists() const;
+    bool writable() const;
     void writeAll(const Settings& settings);
     void write(const SettingField& field, const Settings& settings);
 
-    QSettings* settings_;
+    QString path_;
+    // None when the file was not fit to read: then nothing is read or written.
+    QSettings* settings_ = nullptr;
 };
 
 }  // namespace lexoran

@@ -134,6 +134,19 @@ bool LexoranProcess::running() {
     return true;
 }
 
+bool LexoranProcess::endsWithin(int timeoutMs) {
+    if (pid_ <= 0)
+        return true;
+    kill(pid_, SIGTERM);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (running()) {
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 void LexoranProcess::stop() {
     if (pid_ > 0) {
         kill(-pid_, SIGTERM);

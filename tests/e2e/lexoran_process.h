@@ -28,6 +28,8 @@ public:
     bool start(const std::vector<std::string>& settings, Point at, std::string* whyNot);
     void stop();
     bool running();
+    // Asks it to end as a logout does (SIGTERM) and waits; whether it ended within the time.
+    bool endsWithin(int timeoutMs);
 
     // Waits (bounded) for the main window; 0 when it never showed.
     WindowId waitForWindow(Desktop& desktop, int timeoutMs = 15000);

@@ -13,6 +13,7 @@
 #include "board/picture_source.h"
 #include "cli/command.h"
 #include "cli/screen_source.h"
+#include "cli/user_pictures.h"
 #include "play/probes.h"
 
 // The command-line tool's own folder holds its pictures; here they come from the source tree.
@@ -38,9 +39,20 @@ const lexoran::MemoryPictures& Pictures() {
     return *pictures;
 }
 
+// The user's picture folder named once, as --pictures does, so that a run does not read the
+// settings file to find it: a folder that isn't there, so that only the built-in pictures count.
+bool NameNoUserFolder() {
+    std::vector<std::string> args = {"--pictures", LEXORAN_SOURCE_DIR "/tests/fuzz/no-such-folder"};
+    std::string error;
+    return lexoran::cli::TakePicturesOption(args, error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool named = NameNoUserFolder();
+    if (!named)
+        std::abort();
     static const int fd = ::memfd_create("screenshot", MFD_CLOEXEC);
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
     if (fd < 0 || ::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)

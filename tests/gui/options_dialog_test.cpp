@@ -3,6 +3,8 @@
 
 #include "app/options_dialog.h"
 
+#include <sys/stat.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -315,10 +317,18 @@ TEST_F(OptionsDialogTest, PictureFolderFieldBrowsesTabsInOrderAndSaysWhatEmptyMe
 TEST_F(OptionsDialogTest, PlayButtonPlaysWhatTheFieldHoldsNotWhatIsStored) {
     Settings settings = initial;
     CProgramOptions dialog(settings, store, defaults);
+    ASSERT_TRUE(QFile::copy(LEXORAN_BINARY_DIR "/Venmora.wav", folder.qpath("typed.wav")));
     Edit(dialog, kOptionsSoundPath)->setText(folder.qpath("typed.wav"));
-    qobject_cast<QAbstractButton*>(dialog.control(kOptionsPlaySound))->click();
+    auto* play = qobject_cast<QAbstractButton*>(dialog.control(kOptionsPlaySound));
+    play->click();
     EXPECT_EQ(dialog.lastPlayed(), folder.qpath("typed.wav"));
     EXPECT_EQ(settings.SoundPath, initial.SoundPath);
+
+    // A FIFO is never handed to the player, whose thread would wait on it and hold the exit.
+    ASSERT_EQ(mkfifo(folder.path("fifo.wav").c_str(), 0600), 0);
+    Edit(dialog, kOptionsSoundPath)->setText(folder.qpath("fifo.wav"));
+    play->click();
+    EXPECT_EQ(dialog.lastPlayed(), folder.qpath("typed.wav"));
 }
 
 // The main window around the dialog: it reloads its list only for a new path, and applies the

@@ -2,11 +2,13 @@
 // picture there said once on stderr, and grab cutting pictures out of a saved game window.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,50 @@ TEST_F(UserPicturesCli, AUsersPictureFindsAGameDrawnOtherwiseAndABrokenOneIsSaid
     EXPECT_EQ(r.out, "CATES\nFGHIJ\nKLMNO\nPQRST\ncates\n");
     r = run(scan + " --pictures " + (folder_ / "empty").string());
     EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(UserPicturesCli, ASettingsFileThatIsNoPlainFileIsPassedOverAtOnce) {
+    // The game's button drawn otherwise, found only with the picture of the folder that the
+    // settings name.
+    const CxImage otherButton = testart::Pattern(95, 26, 9);
+    scene_.draw(otherButton, {354, -357});
+    scene_.drawBoard({"C", "A", "T", "E", "S", "F", "G", "H", "I", "J",
+                      "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T"},
+                     32);
+    const std::filesystem::path own = folder_ / "own";
+    std::filesystem::create_directories(own);
+    ASSERT_TRUE(WriteBmpFile(otherButton, (own / "168.bmp").string()));
+    const std::filesystem::path ini = folder_ / "config/Venmora/Lexoran Pogo.ini";
+    const std::string head = "[General]\nPicturesFolder=" + own.string() + "\n";
+    // Bounded, so that a run that waits on the file fails (124) instead of hanging.
+    const std::string scan = "timeout 20 " LEXORAN_BINARY_DIR "/lexoran-cli scan " + savedWindow() +
+                             " --dict " + (folder_ / "dict.dat").string() + " >" +
+                             (folder_ / "out.txt").string() + " 2>&1";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+        int status;  // 0: the setting's folder was used; 1: the default one
+    };
+    const Case cases[] = {
+        {"a plain file", [&] { std::ofstream(ini) << head; }, 0},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0); }, 1},
+        {"a folder", [&] { std::filesystem::create_directory(ini); }, 1},
+        {"600 MB, nearly all a hole",
+         [&] {
+             std::ofstream(ini) << head;
+             std::filesystem::resize_file(ini, std::uintmax_t(600) << 20);
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(ini.parent_path());
+        c.plant();
+        const int status = std::system(scan.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        std::filesystem::remove_all(ini);
+    }
 }
 
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
