@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <vector>
 
 #include "board/game_locator.h"
 #include "board/picture_ids.h"
@@ -110,21 +110,28 @@ Patch LargestPatch(const CxImage& image, Rgb colour, int tolerance) {
 }
 
 Rgb MostCommonColour(const CxImage& image) {
-    std::map<std::uint32_t, int> counts;
+    // Counted as runs of a sorted list: a picture is a few thousand pixels, and a map of
+    // colours would make a node for each new one.
+    std::vector<std::uint32_t> colours;
+    colours.reserve(std::size_t(std::max(0, image.width())) * std::max(0, image.height()));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const Rgb c = image.colourAt(x, y);
-            ++counts[std::uint32_t(c.red) | std::uint32_t(c.green) << 8 |
-                     std::uint32_t(c.blue) << 16];
+            colours.push_back(std::uint32_t(c.red) | std::uint32_t(c.green) << 8 |
+                              std::uint32_t(c.blue) << 16);
         }
     }
+    std::sort(colours.begin(), colours.end());
+    // The lowest colour among equally common ones, as before.
     std::uint32_t best = 0;
-    int most = -1;
-    for (const auto& [colour, count] : counts) {
-        if (count > most) {
-            most = count;
-            best = colour;
+    std::ptrdiff_t most = -1;
+    for (auto run = colours.begin(); run != colours.end();) {
+        const auto end = std::upper_bound(run, colours.end(), *run);
+        if (end - run > most) {
+            most = end - run;
+            best = *run;
         }
+        run = end;
     }
     return {std::uint8_t(best & 0xff), std::uint8_t(best >> 8 & 0xff), std::uint8_t(best >> 16)};
 }
