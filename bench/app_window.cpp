@@ -156,20 +156,32 @@ void BM_ScanSolveEngineOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanSolveEngineOnly)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Arg 0: the first click after launch; 1: the click after it. Each iteration is a new window
-// over the large list (as BM_ScanSolveToPaintedWindow), clicked once it says "Loading Completed"
-// (the letter strips are long decoded by then, as they are when a user first clicks).
+// click:0 the first click after launch; click:1 the click after it. Each iteration is a new
+// window over the large list (as BM_ScanSolveToPaintedWindow), clicked once it says "Loading
+// Completed" (the letter strips are long decoded by then, as they are when a user first clicks).
+// remembered:0 is a first run ever, with an empty cache folder; remembered:1 a run after one
+// that found the game, whose cache keeps where.
 void BM_ScanSolveClick(benchmark::State& state) {
+    const bool later = state.range(0) == 1;
+    const bool remembered = state.range(1) == 1;
+    QTemporaryDir kept;
     std::size_t words = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
+        const QString cache = (remembered ? kept : dir).filePath(QStringLiteral("cache"));
+        qputenv("XDG_CACHE_HOME", cache.toLocal8Bit());
+        if (remembered && !QFile::exists(cache + "/lexoran/game-place")) {
+            auto earlier = MakeWindow(dir, kLists[1], SavedBoardDesktop());
+            earlier->Start();
+            earlier->playCycle().ScanAndSolve();
+        }
         auto window = MakeWindow(dir, kLists[1], SavedBoardDesktop());
         window->Start();
         window->show();
         PumpUntil([&] { return window->statusText() == QStringLiteral("Loading Completed"); });
         QCoreApplication::processEvents();
-        if (state.range(0) == 1) {
+        if (later) {
             window->button(app::kScanSolve)->click();
             QCoreApplication::processEvents();
         }
@@ -185,9 +197,10 @@ void BM_ScanSolveClick(benchmark::State& state) {
     state.counters["words"] = double(words);
 }
 BENCHMARK(BM_ScanSolveClick)
-    ->ArgName("click")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"click", "remembered"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
@@ -292,6 +305,9 @@ BENCHMARK(BM_ProcessLaunch)
 }  // namespace lexoran
 
 int main(int argc, char** argv) {
+    // What the windows keep in the user's cache stays in the run's own folder.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

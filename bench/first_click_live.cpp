@@ -4,7 +4,9 @@
 // board is read, solved and the list filled, just before the window paints; the paint itself is
 // not in the figure. Each iteration starts lexoran afresh, waits until its word list has loaded
 // and the window stood idle a moment, then clicks: /later:0 times that first click, /later:1 the
-// next three clicks of the same launch (the mean of each launch's three).
+// next three clicks of the same launch (the mean of each launch's three). Each launch has a
+// settings and cache folder of its own, as on a first run ever; /remembered:1 gives each launch
+// the place of the game that an earlier launch kept in its cache, as on any later run.
 //
 // Needs an X display with a window manager and Chromium; run it in a private session:
 //     tests/xsession build/release/bin/bench_first_click_live
@@ -12,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,6 +79,13 @@ void BM_ScanSolveClickLive(benchmark::State& state) {
         return;
     }
     const bool later = state.range(0) == 1;
+    const bool remembered = state.range(1) == 1;
+    // What a launch of the runs without it kept; they run first.
+    static std::string keptPlace;
+    if (remembered && keptPlace.empty()) {
+        state.SkipWithError("no place kept by an earlier launch (run /remembered:0 first)");
+        return;
+    }
     for (auto _ : state) {
         // The pointer away from the window, so its buttons show their own pictures.
         page.desktop->movePointer({1590, 990});
@@ -82,8 +93,16 @@ void BM_ScanSolveClickLive(benchmark::State& state) {
         std::string why;
         WindowId window = 0;
         std::optional<Point> scan;
-        if (lexoran.start({}, {1100, 60}, &why))
+        std::filesystem::path placeFile;
+        if (lexoran.start({}, {1100, 60}, &why)) {
+            // Read at its first search, after the click.
+            placeFile = std::filesystem::path(lexoran.configDir()) / "cache/lexoran/game-place";
+            if (remembered) {
+                std::filesystem::create_directories(placeFile.parent_path());
+                std::ofstream(placeFile) << keptPlace;
+            }
             window = lexoran.waitForWindow(*page.desktop);
+        }
         if (window != 0)
             scan = lexoran.waitForPicture(*page.desktop, window, 182);  // loaded and unlocked
         if (!scan) {
@@ -107,13 +126,18 @@ void BM_ScanSolveClickLive(benchmark::State& state) {
             state.SkipWithError("no \"word(s) found\" status after a click");
             return;
         }
+        if (!remembered) {
+            std::ifstream in(placeFile);
+            keptPlace.assign(std::istreambuf_iterator<char>(in), {});
+        }
         state.SetIterationTime(seconds);
     }
 }
 BENCHMARK(BM_ScanSolveClickLive)
-    ->ArgName("later")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"later", "remembered"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(6);

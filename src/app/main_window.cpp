@@ -297,6 +297,7 @@ void CDictionaryDlg::Start() {
         [](const std::string& line) { std::fprintf(stderr, "lexoran: %s\n", line.c_str()); });
     cycle_ = std::make_unique<PlayCycle>(host, *desktop_, *userPictures_, board_, store_,
                                          domain.toStdString());
+    cycle_->locator().keepPlaceIn(DefaultGamePlaceFile());
     applyPlaySettings();
     // The options dialog and the editor save through the store; what the engine keeps of the
     // settings follows each save.

@@ -162,11 +162,27 @@ void GameLocator::ResetZoomIfDue(const WindowInfo& window) {
 }
 
 bool GameLocator::LocateGameArea(WindowId window) {
-    auto centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGame);
-    if (!centre)
-        centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGameGreyed);
-    if (!centre)
+    const std::optional<WindowInfo> info = desktop_.window(window);
+    if (!info)
         return false;
+    GamePlace now;
+    now.frameWidth = info->frame.width();
+    now.frameHeight = info->frame.height();
+    now.clientInFrame = info->client.translated(-info->frame.left, -info->frame.top);
+
+    std::optional<Point> centre = FindAtKeptPlace(window, now);
+    if (!centre) {
+        centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGame);
+        if (!centre)
+            centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGameGreyed);
+        if (!centre)
+            return false;
+    }
+    now.centre = *centre;
+    if (!placeFile_.empty() && keptPlace_ != now) {
+        keptPlace_ = now;
+        SaveGamePlace(placeFile_, now);
+    }
     gameOrigin_ = {centre->x - 401, centre->y + 344};
     submitPoint_ = {gameOrigin_.x + 137, gameOrigin_.y - 5};
     playAgainCorner_ = {gameOrigin_.x + 97, gameOrigin_.y - 148};
@@ -175,6 +191,32 @@ bool GameLocator::LocateGameArea(WindowId window) {
     if (status_)
         status_(" ");
     return true;
+}
+
+// A look at the spot where the game was last found, when the window has the size and the client
+// area it had then: a capture of a few button sizes instead of a quarter of the window.
+std::optional<Point> GameLocator::FindAtKeptPlace(WindowId window, const GamePlace& now) {
+    if (placeFile_.empty())
+        return std::nullopt;
+    if (!placeRead_) {
+        keptPlace_ = LoadGamePlace(placeFile_);
+        placeRead_ = true;
+    }
+    const std::optional<GamePlace>& kept = keptPlace_;
+    if (!kept || kept->frameWidth != now.frameWidth || kept->frameHeight != now.frameHeight ||
+        kept->clientInFrame != now.clientInFrame)
+        return std::nullopt;
+    // Only where the quarter's search would find it too.
+    const std::optional<Box> quarter = ClientQuarter(desktop_, window);
+    if (!quarter)
+        return std::nullopt;
+    constexpr int kSlack = 4;
+    for (const int picture : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+        if (auto found = FindBitmapNear(desktop_, pictures_, window, picture, kept->centre, kSlack,
+                                        *quarter))
+            return found;
+    }
+    return std::nullopt;
 }
 
 }  // namespace lexoran

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/geometry.h"
+#include "board/game_place.h"
 #include "board/picture_source.h"
 #include "platform/desktop.h"
 
@@ -92,6 +94,14 @@ public:
     bool areaLocated() const { return areaLocated_; }
     bool zoomResetPending() const { return zoomResetPending_; }
 
+    // Keeps where the game was found in the file, read at the first search and written when
+    // the game is found elsewhere; the first search then looks at that spot before the
+    // quarter of the window. Without it nothing is kept from one run to the next.
+    void keepPlaceIn(std::string path) {
+        placeFile_ = std::move(path);
+        placeRead_ = false;
+    }
+
     Desktop& desktop() const { return desktop_; }
     const PictureSource& pictures() const { return pictures_; }
 
@@ -125,8 +135,13 @@ private:
     };
     AreaReasonKey areaReasonKey_;
 
+    std::string placeFile_;
+    bool placeRead_ = false;
+    std::optional<GamePlace> keptPlace_;
+
     void ResetZoomIfDue(const WindowInfo& window);
     bool LocateGameArea(WindowId window);
+    std::optional<Point> FindAtKeptPlace(WindowId window, const GamePlace& now);
 };
 
 }  // namespace lexoran

@@ -1,5 +1,7 @@
 #include "board/window_pictures.h"
 
+#include <algorithm>
+
 #include "board/picture_ops.h"
 
 namespace lexoran {
@@ -24,31 +26,58 @@ std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clie
                                 info->client.top - info->frame.top);
 }
 
-std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pictures,
-                                     WindowId window, int resourceId, Box box) {
-    const std::optional<CxImage> picture = pictures.load(resourceId);
-    if (!picture || !picture->isValid())
-        return std::nullopt;
+namespace {
+
+std::optional<Point> FindInBox(Desktop& desktop, const CxImage& picture, WindowId window, Box box) {
     const std::optional<CxImage> shot = CaptureWindowBox(desktop, window, box);
     if (!shot)
         return std::nullopt;
-    const std::optional<Point> found = FindImage(*shot, *picture);
+    const std::optional<Point> found = FindImage(*shot, picture);
     if (!found)
         return std::nullopt;
     return Point{found->x + box.left, found->y + box.top};
 }
 
-std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
-                                         WindowId window, int resourceId) {
+}  // namespace
+
+std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pictures,
+                                     WindowId window, int resourceId, Box box) {
+    const std::optional<CxImage> picture = pictures.load(resourceId);
+    if (!picture || !picture->isValid())
+        return std::nullopt;
+    return FindInBox(desktop, *picture, window, box);
+}
+
+std::optional<Box> ClientQuarter(Desktop& desktop, WindowId window) {
     const std::optional<WindowInfo> info = desktop.window(window);
     if (!info)
         return std::nullopt;
     const int w = info->client.width();
     const int h = info->client.height();
-    const std::optional<Box> box = ClientBoxToWindow(desktop, window, {w / 2, 0, w, h / 2});
+    return ClientBoxToWindow(desktop, window, {w / 2, 0, w, h / 2});
+}
+
+std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
+                                         WindowId window, int resourceId) {
+    const std::optional<Box> box = ClientQuarter(desktop, window);
     if (!box)
         return std::nullopt;
     return FindBitmapInBox(desktop, pictures, window, resourceId, *box);
+}
+
+std::optional<Point> FindBitmapNear(Desktop& desktop, const PictureSource& pictures,
+                                    WindowId window, int resourceId, Point centre, int slack,
+                                    Box within) {
+    const std::optional<CxImage> picture = pictures.load(resourceId);
+    if (!picture || !picture->isValid())
+        return std::nullopt;
+    // Every placement whose centre lies within the slack, whichever way the centre rounds.
+    const int w = picture->width(), h = picture->height();
+    const Box near{std::max(within.left, centre.x - slack - w / 2 - 1),
+                   std::max(within.top, centre.y - slack - h / 2 - 1),
+                   std::min(within.right, centre.x + slack + (w - w / 2) + 1),
+                   std::min(within.bottom, centre.y + slack + (h - h / 2) + 1)};
+    return FindInBox(desktop, *picture, window, near);
 }
 
 }  // namespace lexoran

@@ -24,8 +24,18 @@ std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clie
 std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pictures,
                                      WindowId window, int resourceId, Box box);
 
+// The top-right quarter of the window's client area, in window coordinates; nullopt when the
+// window is gone.
+std::optional<Box> ClientQuarter(Desktop& desktop, WindowId window);
+
 // FindBitmapInBox over the top-right quarter of the window's client area.
 std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
                                          WindowId window, int resourceId);
+
+// FindBitmapInBox over the part of `within` where the picture would show with its centre no
+// more than `slack` pixels from `centre`.
+std::optional<Point> FindBitmapNear(Desktop& desktop, const PictureSource& pictures,
+                                    WindowId window, int resourceId, Point centre, int slack,
+                                    Box within);
 
 }  // namespace lexoran

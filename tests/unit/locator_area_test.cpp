@@ -2,6 +2,10 @@
 // client area, the points derived from it, and when the search is made again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -207,6 +211,77 @@ TEST_F(AreaTest, ANewWindowIsSearchedAfreshAndALostOneAgainWhenItReturns) {
     const int capturesBefore = desktop.captureCount();
     EXPECT_TRUE(locator.LocateGame());
     EXPECT_GT(desktop.captureCount(), capturesBefore);
+}
+
+// A later run looks first where an earlier one found the game: the same origin from a capture of
+// a few button sizes, and the quarter's search whenever that look fails.
+TEST_F(AreaTest, ALaterRunLooksFirstWhereTheGameWasFound) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lexoran-locator-" + std::to_string(::getpid()));
+    const std::string file = (folder / "game-place").string();
+    const std::int64_t quarter = 496 * 384;
+    const auto run = [&](std::int64_t* pixels) {
+        GameLocator fresh(desktop, pictures, {});
+        fresh.keepPlaceIn(file);
+        const std::int64_t before = desktop.capturedPixels();
+        const bool found = fresh.LocateGame();
+        *pixels = desktop.capturedPixels() - before;
+        return found ? std::optional<Point>(fresh.gameOrigin()) : std::nullopt;
+    };
+    std::int64_t pixels = 0;
+
+    Paint(Surface(), newGame, {700, 120});
+    EXPECT_EQ(run(&pixels), (Point{747 - 401, 133 + 344}));
+    EXPECT_GE(pixels, quarter);  // nothing kept yet
+
+    EXPECT_EQ(run(&pixels), (Point{747 - 401, 133 + 344}));
+    EXPECT_LT(pixels, quarter / 20);
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::optional<Point> origin;
+        bool searched;  // the quarter
+    };
+    const Case cases[] = {
+        {"moved by a few pixels",
+         [&] {
+             Erase(Surface(), {700, 120}), Paint(Surface(), newGame, {703, 118});
+         },
+         Point{750 - 401, 131 + 344}, false},
+        {"greyed where it was",
+         [&] {
+             Paint(Surface(), greyed, {703, 118});
+         },
+         Point{750 - 401, 131 + 344}, false},
+        {"elsewhere",
+         [&] {
+             Erase(Surface(), {703, 118}), Paint(Surface(), newGame, {820, 300});
+         },
+         Point{867 - 401, 313 + 344}, true},
+        {"kept from the last search", [] {}, Point{867 - 401, 313 + 344}, false},
+        {"a window of another size", [&] { desktop.resizeWindow(window, 1100, 800); },
+         Point{867 - 401, 313 + 344}, true},
+        {"gone",
+         [&] {
+             Erase(Surface(), {820, 300});
+         },
+         std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(run(&pixels), c.origin);
+        EXPECT_EQ(pixels >= quarter, c.searched) << pixels;
+    }
+
+    // Without a file of its own a locator keeps nothing between runs.
+    Paint(Surface(), newGame, {820, 300});
+    GameLocator plain(desktop, pictures, {});
+    const std::int64_t before = desktop.capturedPixels();
+    EXPECT_TRUE(plain.LocateGame());
+    EXPECT_GE(desktop.capturedPixels() - before, quarter);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -148,6 +148,7 @@ std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
     if (!w || box.width() <= 0 || box.height() <= 0)
         return std::nullopt;
     ++captures_;
+    capturedPixels_ += std::int64_t(box.width()) * box.height();
     // What lies off the screen is black, like what lies off the window.
     const Box frame = w->info.frame;
     const Box onScreen{std::max(box.left, -frame.left), std::max(box.top, -frame.top),

@@ -66,6 +66,8 @@ public:
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
     int captureCount() const { return captures_; }
+    // Pixels of every capture so far, added up.
+    std::int64_t capturedPixels() const { return capturedPixels_; }
     int priority() const { return priority_; }
 
     // Desktop
@@ -114,6 +116,7 @@ private:
     int priority_ = 0;
     std::uint32_t tick_ = 1'000'000;
     int captures_ = 0;
+    std::int64_t capturedPixels_ = 0;
     std::vector<Event> events_;
 };
 
