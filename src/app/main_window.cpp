@@ -468,6 +468,9 @@ void CDictionaryDlg::StoreLoadFinished() {
     ShowStatus(why.isEmpty() ? std::string("Loading Completed")
                              : "Word List Not Loaded - " + why.toStdString());
     setLoadingLock(false);
+    // The first SCAN + SOLVE can come any moment now; the desktop's first-capture work is done
+    // while the user has yet to click.
+    desktop_->prepareCapture();
     QWidget* focus = focusWidget();
     if (focus == nullptr || !focus->isEnabled())
         button(kScanSolve)->setFocus();

@@ -47,8 +47,7 @@ bool IsOwnRegularFile(int folder, const char* name) {
            st.st_uid == ::geteuid();
 }
 
-bool ReplaceFileInFolder(int folder, const std::string& name,
-                         std::span<const std::uint8_t> bytes) {
+bool ReplaceFileInFolder(int folder, const std::string& name, std::span<const std::uint8_t> bytes) {
     std::string part;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {

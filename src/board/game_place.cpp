@@ -28,8 +28,8 @@ std::optional<GamePlace> LoadGamePlace(const std::string& path) {
     if (path.empty())
         return std::nullopt;
     const std::filesystem::path file(path);
-    const Fd folder(::open(file.parent_path().c_str(),
-                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Fd folder(
+        ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (folder.get() < 0 || !IsOwnRegularFile(folder.get(), file.filename().c_str()))
         return std::nullopt;
     std::vector<std::uint8_t> bytes;
@@ -46,8 +46,8 @@ std::optional<GamePlace> LoadGamePlace(const std::string& path) {
                                    &c.bottom, &p.centre.x, &p.centre.y, &end);
     if (fields != 9 || end != '\n')
         return std::nullopt;
-    for (const int v : {p.frameWidth, p.frameHeight, c.left, c.top, c.right, c.bottom, p.centre.x,
-                        p.centre.y}) {
+    for (const int v :
+         {p.frameWidth, p.frameHeight, c.left, c.top, c.right, c.bottom, p.centre.x, p.centre.y}) {
         if (!Sane(v))
             return std::nullopt;
     }
@@ -63,8 +63,8 @@ bool SaveGamePlace(const std::string& path, const GamePlace& place) {
     const Box& c = place.clientInFrame;
     char line[128];
     const int n = std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d\n", place.frameWidth,
-                                place.frameHeight, c.left, c.top, c.right, c.bottom,
-                                place.centre.x, place.centre.y);
+                                place.frameHeight, c.left, c.top, c.right, c.bottom, place.centre.x,
+                                place.centre.y);
     if (n <= 0 || n >= int(sizeof line))
         return false;
     std::string text(kFirstLine);

@@ -28,6 +28,7 @@ public:
     std::optional<CxImage> capture(WindowId id, Box windowBox) override {
         return pixels_.capture(id, windowBox);
     }
+    void prepareCapture() override { pixels_.prepareCapture(); }
 
     Point pointer() override { return input_.pointer(); }
     void movePointer(Point screen) override { input_.movePointer(screen); }

@@ -90,6 +90,10 @@ public:
     // of the box's size. Parts of the box that lie off the window or off the screen are black.
     // nullopt when the window no longer exists or the box is empty.
     virtual std::optional<CxImage> capture(WindowId id, Box windowBox) = 0;
+
+    // Gets ready for the first capture at a moment when nothing waits for one (a backend whose
+    // first capture costs more than later ones does that work now). Nothing by default.
+    virtual void prepareCapture() {}
 };
 
 // The pointer and the keyboard: where the pointer is, the events we inject, and the stop key.

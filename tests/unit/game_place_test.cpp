@@ -40,8 +40,7 @@ TEST_F(KeptPlace, WhatIsSavedIsLoadedInAFolderOfTheUsersOwn) {
     EXPECT_EQ(LoadGamePlace(file_.string()), std::nullopt);  // nothing kept yet
     ASSERT_TRUE(SaveGamePlace(file_.string(), place_));
     EXPECT_EQ(LoadGamePlace(file_.string()), place_);
-    EXPECT_EQ(fs::status(file_.parent_path()).permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    EXPECT_EQ(fs::status(file_.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 
     const GamePlace moved{1200, 900, {0, 0, 1200, 900}, {-3, 40}};
     ASSERT_TRUE(SaveGamePlace(file_.string(), moved));

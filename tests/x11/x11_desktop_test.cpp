@@ -208,6 +208,28 @@ TEST_P(X11CaptureTest, WholeWindowShowsThePatternAtTheClientOffset) {
     expectCapture(*image, *info, box, /*checkFrame=*/false);
 }
 
+// Prepared ahead (the shared memory made and filled once from the screen), captures of any size
+// read as unprepared ones do: one that fits what was prepared, the whole window, and a box
+// larger than the screen's quarter that was prepared for.
+TEST_P(X11CaptureTest, CapturesAfterThePreparationAreTheSame) {
+    TestWindow& window = open("prepared probe");
+    auto info = settled(window);
+    ASSERT_TRUE(info);
+    desktop_->prepareCapture();
+    desktop_->prepareCapture();  // once made, a second call changes nothing
+    const Box boxes[] = {
+        {3, 5, 83, 65},
+        {0, 0, info->frame.width(), info->frame.height()},
+        {-300, -300, info->frame.width() + 300, info->frame.height() + 300},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(::testing::Message() << "box " << box.width() << "x" << box.height());
+        auto image = desktop_->capture(window.id(), box);
+        ASSERT_TRUE(image);
+        expectCapture(*image, *info, box, /*checkFrame=*/false);
+    }
+}
+
 TEST_P(X11CaptureTest, BoxesPartlyOffTheWindowAreBlackThere) {
     TestWindow& window = open("capture probe");
     auto info = settled(window);

@@ -83,6 +83,12 @@ public:
         Desktop* d = owner(id);
         return d != nullptr ? d->capture(untagged(id), box) : std::nullopt;
     }
+    void prepareCapture() override {
+        for (Desktop* d : {x11_.get(), wayland_.get()}) {
+            if (d)
+                d->prepareCapture();
+        }
+    }
     Point pointer() override { return current_->pointer(); }
     void movePointer(Point screen) override { current_->movePointer(screen); }
     void injectButton(MouseButton b, bool down) override { current_->injectButton(b, down); }

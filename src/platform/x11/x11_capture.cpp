@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -201,6 +202,32 @@ bool ScreenGrabber::ensureSegment(std::size_t bytes) {
     }
     segmentBytes_ = size;
     return true;
+}
+
+void ScreenGrabber::prepare(int width, int height) {
+    if (!shmOk_ || segmentBytes_ != 0 || width <= 0 || height <= 0)
+        return;
+    XImage* image =
+        XShmCreateImage(display_, visual_, depth_, ZPixmap, nullptr, &segment_, width, height);
+    if (image == nullptr)
+        return;
+    const std::size_t bytes = std::size_t(image->bytes_per_line) * unsigned(height);
+    if (ensureSegment(bytes)) {
+        image->data = segment_.shmaddr;
+        {
+            // The pixels are not wanted, and a root that can't be read (a rootless server) only
+            // leaves the server's side untouched.
+            ErrorTrap trap(display_);
+            XShmGetImage(display_, root_, image, 0, 0, AllPlanes);
+        }
+        const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+        volatile const char* p = segment_.shmaddr;
+        char sum = 0;
+        for (std::size_t at = 0; at < segmentBytes_; at += std::size_t(page)) sum += p[at];
+        (void)sum;
+    }
+    image->data = nullptr;
+    XDestroyImage(image);
 }
 
 bool ScreenGrabber::grab(Box screenBox, CxImage& target, int x, int y) {

@@ -50,6 +50,12 @@ public:
 
     bool usingSharedMemory() const { return shmOk_; }
 
+    // Makes the shared segment for boxes of up to width x height and has the server fill it
+    // once from the screen, so that neither side meets its pages for the first time in a
+    // capture someone waits for (the first touch of each page is what makes a first capture
+    // several times slower than later ones). Nothing without shared memory or once made.
+    void prepare(int width, int height);
+
     // The connection is gone: let go of the segment without talking to the server.
     void forgetServer();
 

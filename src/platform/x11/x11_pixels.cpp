@@ -37,6 +37,11 @@ std::optional<CxImage> X11Pixels::capture(WindowId id, Box windowBox) {
     return CaptureInFrame(source, *frame, windowBox, c_.screenWidth(), c_.screenHeight());
 }
 
+void X11Pixels::prepareCapture() {
+    if (!c_.lost())
+        screen_.prepare(std::min(512, c_.screenWidth()), std::min(512, c_.screenHeight()));
+}
+
 bool X11Pixels::read(Window w, const Box& frame, Box on, CxImage& target, int x, int y) {
     if (forced_ == PixelSource::Screen)
         return screen_.grab(on, target, x, y);

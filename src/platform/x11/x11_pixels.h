@@ -29,6 +29,8 @@ public:
               PixelSource forced = PixelSource::Undecided);
 
     std::optional<CxImage> capture(WindowId id, Box windowBox) override;
+    // The shared memory made, and filled once, for captures of up to a quarter of a large window.
+    void prepareCapture() override;
 
     // The connection is gone or about to close: let go of what the sources share with the
     // server without talking to it.
