@@ -101,10 +101,26 @@ int ChooseProbes(const CxImage& small, std::array<Probe, kMaxProbes>& probes) {
     return count;
 }
 
+// Whether n bytes are the same, eight at a time. The rows compared are a few dozen bytes long,
+// where this is as quick as a call to memcmp, and it keeps a sanitizer's interception of
+// memcmp out of the search.
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        if (Load8(a + i) != Load8(b + i))
+            return false;
+    }
+    for (; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 bool RowsMatch(const TopRows& large, int x, int y0, const TopRows& small, int hs,
                std::size_t rowBytes) {
     for (int k = 0; k < hs; ++k) {
-        if (std::memcmp(large[y0 + k] + 3 * x, small[k], rowBytes) != 0)
+        if (!SameBytes(large[y0 + k] + 3 * x, small[k], rowBytes))
             return false;
     }
     return true;

@@ -155,6 +155,8 @@ std::optional<CxImage> FakeDesktop::capture(WindowId id, Box box) {
                        std::min(box.right, screenWidth_ - frame.left),
                        std::min(box.bottom, screenHeight_ - frame.top)};
     CxImage out = w->surface.copyBox(box);
+    if (onScreen == box)
+        return out;  // all of it on the screen: nothing to blacken
     for (int y = 0; y < out.height(); ++y) {
         for (int x = 0; x < out.width(); ++x) {
             if (!onScreen.contains({box.left + x, box.top + y}))
