@@ -1,10 +1,12 @@
 #include "ui/about_dialog.h"
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ui/dialog_units.h"
 #include "ui/pictures.h"
@@ -39,52 +41,62 @@ CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ProgramIcon());
     setMouseTracking(true);
-    setFixedSize(DluX(237), DluY(140));
+    // The layout below was drawn for a dialog font whose base units are 6 x 13 pixels; a larger
+    // font scales every box, so no text is cut.
+    const QFontMetricsF metrics(font());
+    scale_ = std::max({1.0, metrics.averageCharWidth() / 6.0, metrics.height() / 13.0});
+    setFixedSize(units(0, 0, 237, 140).size());
 
     auto* icon = new QLabel(this);
-    icon->setPixmap(ProgramIcon().pixmap(32, 32));
-    icon->setGeometry(DluRect(11, 17, 20, 20));
+    icon->setPixmap(ProgramIcon().pixmap(qRound(32 * scale_), qRound(32 * scale_)));
+    icon->setGeometry(units(11, 17, 20, 20));
 
-    Text(this, QStringLiteral("Lexoran 1.0 - Pogo version"), DluRect(40, 10, 119, 8),
+    Text(this, QStringLiteral("Lexoran 1.0 - Pogo version"), units(40, 10, 119, 8),
          Qt::AlignLeft | Qt::AlignVCenter);
     QLabel* rights = Text(this,
                           tr("Copyright (C) Venmora. All rights reserved.\n"
                              "Free for personal use beside the game."),
-                          DluRect(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
+                          units(40, 25, 181, 25), Qt::AlignLeft | Qt::AlignTop);
     rights->setWordWrap(true);
 
     auto* ok = new QPushButton(tr("OK"), this);
-    ok->setGeometry(DluRect(180, 7, 50, 14));
+    ok->setGeometry(units(180, 7, 50, 14));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-    Text(this, tr("Contact"), DluRect(9, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
-    Text(this, tr("Website"), DluRect(137, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+    Text(this, tr("Contact"), units(9, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
+    Text(this, tr("Website"), units(137, 51, 88, 8), Qt::AlignHCenter | Qt::AlignTop);
 
     // A small, light face for the two notices.
     noticeFont_ = font();
-    noticeFont_.setPixelSize(10);
+    noticeFont_.setPixelSize(qRound(10 * scale_));
     noticeFont_.setWeight(QFont::Light);
     warning_ =
         Notice(this,
                tr("Lexoran clicks in your browser for you. Keep the game window in view while "
                   "it plays, and stop it with STOP AUTOPLAY before you work elsewhere."),
-               DluRect(7, 73, 223, 30), noticeFont_);
+               units(7, 73, 223, 30), noticeFont_);
     trademark_ = Notice(this,
                         tr("Lexoran is an independent helper and is not made or endorsed by the "
                            "makers of the game.  Names of games and sites belong to their owners."),
-                        DluRect(7, 105, 223, 31), noticeFont_);
+                        units(7, 105, 223, 31), noticeFont_);
     // Labels don't take the mouse, so moves over the link areas reach the dialog.
     for (QLabel* label : findChildren<QLabel*>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     ok->setFocus();
 }
 
+QRect CAboutDlg::units(int x, int y, int w, int h) const {
+    const QRect base = DluRect(x, y, w, h);
+    return QRect(qRound(base.x() * scale_), qRound(base.y() * scale_),
+                 qRound(base.width() * scale_), qRound(base.height() * scale_));
+}
+
 QRect CAboutDlg::contactArea() const {
-    return DluRect(7, 61, 110, 11);
+    return units(7, 61, 110, 11);
 }
 QRect CAboutDlg::websiteArea() const {
-    return DluRect(141, 61, 89, 11);
+    return units(141, 61, 89, 11);
 }
 
 void CAboutDlg::paintEvent(QPaintEvent* event) {

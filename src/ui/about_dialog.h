@@ -42,7 +42,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // A box given in dialog units, in pixels of the dialog's own font (never smaller than the
+    // units of the usual 8-point one), so that the box grows with a larger font.
+    QRect units(int x, int y, int w, int h) const;
+
     MakerLinks links_;
+    double scale_ = 1.0;
     QFont noticeFont_;
     QLabel* warning_ = nullptr;
     QLabel* trademark_ = nullptr;

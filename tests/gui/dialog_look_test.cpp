@@ -6,11 +6,14 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -118,12 +121,41 @@ int RightIn(QDialog& dialog, QWidget* w) {
     return LeftIn(dialog, w) + w->width();
 }
 
+// Every visible label's text fits its box: whole lines side by side and one under another, or,
+// where it wraps, the height it needs at its width.
+void ExpectTextsFit(QDialog& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty())
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        if (label->wordWrap()) {
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+            continue;
+        }
+        const QFontMetrics metrics(label->font());
+        QString shown = label->text();
+        if (label->buddy() != nullptr)  // a shortcut's & is not drawn
+            shown.replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+                .remove(QLatin1Char('&'))
+                .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        const QStringList lines = shown.split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        const QRect room = label->contentsRect();
+        EXPECT_LE(widest, room.width());
+        // Lines under one another: each but the last whole, the last at least to its baseline.
+        EXPECT_LE((lines.size() - 1) * metrics.lineSpacing() + metrics.ascent(), room.height());
+    }
+}
+
 // Checks common to every dialog, and a picture of it for looking at.
 void ExpectClean(QDialog& dialog, const QString& name) {
     SCOPED_TRACE(name.toStdString());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::CustomizeWindowHint);
     ExpectInside(dialog);
+    ExpectTextsFit(dialog);
     for (QGroupBox* box : dialog.findChildren<QGroupBox*>()) ExpectFrameAndTitleClear(box);
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
         // A greyed caption is too light to tell from the face; enabled ones are checked.
