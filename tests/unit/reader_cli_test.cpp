@@ -63,8 +63,15 @@ TEST_F(ScanCommand, ReadsAWindowSavedAsPng) {
     const CliResult r =
         RunCli("scan --image " + shot + " --bitmaps " + (folder_ / "bitmaps").string() +
                " --dict " + (folder_ / "dict.dat").string());
+#ifdef LEXORAN_CLI_READS_PNG
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "[QU]ARTS\n.BCDE\nFGHIJ\nKLMNO\nquarts\n");
+#else
+    // A build without the toolkit reads BMP alone, and says so.
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("not a BMP file (this build reads no other format)"), std::string::npos)
+        << r.out;
+#endif
 }
 
 TEST_F(ScanCommand, SaysWhyWhenTheGameIsNotInTheWindow) {
