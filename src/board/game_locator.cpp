@@ -170,11 +170,14 @@ bool GameLocator::LocateGameArea(WindowId window) {
     now.frameHeight = info->frame.height();
     now.clientInFrame = info->client.translated(-info->frame.left, -info->frame.top);
 
-    std::optional<Point> centre = FindAtKeptPlace(window, now);
+    // The window as looked up here serves every search below.
+    const Box quarter = ClientQuarter(*info);
+    std::optional<Point> centre = FindAtKeptPlace(window, now, quarter);
     if (!centre) {
-        centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGame);
+        centre = FindBitmapInBox(desktop_, pictures_, window, pictures::kNewGame, quarter);
         if (!centre)
-            centre = FindBitmapInQuarter(desktop_, pictures_, window, pictures::kNewGameGreyed);
+            centre =
+                FindBitmapInBox(desktop_, pictures_, window, pictures::kNewGameGreyed, quarter);
         if (!centre)
             return false;
     }
@@ -195,7 +198,8 @@ bool GameLocator::LocateGameArea(WindowId window) {
 
 // A look at the spot where the game was last found, when the window has the size and the client
 // area it had then: a capture of a few button sizes instead of a quarter of the window.
-std::optional<Point> GameLocator::FindAtKeptPlace(WindowId window, const GamePlace& now) {
+std::optional<Point> GameLocator::FindAtKeptPlace(WindowId window, const GamePlace& now,
+                                                  Box quarter) {
     if (placeFile_.empty())
         return std::nullopt;
     if (!placeRead_) {
@@ -207,13 +211,10 @@ std::optional<Point> GameLocator::FindAtKeptPlace(WindowId window, const GamePla
         kept->clientInFrame != now.clientInFrame)
         return std::nullopt;
     // Only where the quarter's search would find it too.
-    const std::optional<Box> quarter = ClientQuarter(desktop_, window);
-    if (!quarter)
-        return std::nullopt;
     constexpr int kSlack = 4;
     for (const int picture : {pictures::kNewGame, pictures::kNewGameGreyed}) {
-        if (auto found = FindBitmapNear(desktop_, pictures_, window, picture, kept->centre, kSlack,
-                                        *quarter))
+        if (auto found =
+                FindBitmapNear(desktop_, pictures_, window, picture, kept->centre, kSlack, quarter))
             return found;
     }
     return std::nullopt;

@@ -141,7 +141,7 @@ private:
 
     void ResetZoomIfDue(const WindowInfo& window);
     bool LocateGameArea(WindowId window);
-    std::optional<Point> FindAtKeptPlace(WindowId window, const GamePlace& now);
+    std::optional<Point> FindAtKeptPlace(WindowId window, const GamePlace& now, Box quarter);
 };
 
 }  // namespace lexoran

@@ -214,15 +214,11 @@ std::optional<double> EstimatePictureScale(const CxImage& screen, const CxImage&
 std::string WhyNoGameArea(Desktop& desktop, const PictureSource& pictures, const WindowInfo& window,
                           bool zoomResetPending) {
     std::optional<double> scale;
-    const int w = window.client.width();
-    const int h = window.client.height();
-    if (const auto box = ClientBoxToWindow(desktop, window.id, {w / 2, 0, w, h / 2})) {
-        if (const auto quarter = CaptureWindowBox(desktop, window.id, *box)) {
-            for (const int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
-                const auto picture = pictures.load(id);
-                if (picture && (scale = EstimatePictureScale(*quarter, *picture)))
-                    break;
-            }
+    if (const auto quarter = CaptureWindowBox(desktop, window.id, ClientQuarter(window))) {
+        for (const int id : {pictures::kNewGame, pictures::kNewGameGreyed}) {
+            const auto picture = pictures.load(id);
+            if (picture && (scale = EstimatePictureScale(*quarter, *picture)))
+                break;
         }
     }
     if (scale && std::abs(*scale - 1.0) >= 0.08) {

@@ -48,21 +48,20 @@ std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pict
     return FindInBox(desktop, *picture, window, box);
 }
 
-std::optional<Box> ClientQuarter(Desktop& desktop, WindowId window) {
-    const std::optional<WindowInfo> info = desktop.window(window);
-    if (!info)
-        return std::nullopt;
-    const int w = info->client.width();
-    const int h = info->client.height();
-    return ClientBoxToWindow(desktop, window, {w / 2, 0, w, h / 2});
+Box ClientQuarter(const WindowInfo& window) {
+    const int w = window.client.width();
+    const int h = window.client.height();
+    // Client corner -> screen -> window, as ClientBoxToWindow does.
+    return Box{w / 2, 0, w, h / 2}.translated(window.client.left - window.frame.left,
+                                              window.client.top - window.frame.top);
 }
 
 std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
                                          WindowId window, int resourceId) {
-    const std::optional<Box> box = ClientQuarter(desktop, window);
-    if (!box)
+    const std::optional<WindowInfo> info = desktop.window(window);
+    if (!info)
         return std::nullopt;
-    return FindBitmapInBox(desktop, pictures, window, resourceId, *box);
+    return FindBitmapInBox(desktop, pictures, window, resourceId, ClientQuarter(*info));
 }
 
 std::optional<Point> FindBitmapNear(Desktop& desktop, const PictureSource& pictures,

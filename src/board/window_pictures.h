@@ -24,9 +24,8 @@ std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clie
 std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pictures,
                                      WindowId window, int resourceId, Box box);
 
-// The top-right quarter of the window's client area, in window coordinates; nullopt when the
-// window is gone.
-std::optional<Box> ClientQuarter(Desktop& desktop, WindowId window);
+// The top-right quarter of the window's client area, in window coordinates.
+Box ClientQuarter(const WindowInfo& window);
 
 // FindBitmapInBox over the top-right quarter of the window's client area.
 std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,
