@@ -258,9 +258,10 @@ double Median(std::vector<double> values) {
 
 // lexoran with the large system list, from fork to "Loading Completed" (the time reported), and
 // in turn with it the trivial Qt program to its first paint: counters trivial_ms (median) and
-// ratio (the median of each pair's lexoran / trivial). Arg 0: this build's lexoran; 1: another
-// build's, named by $LEXORAN_LAUNCH_BEFORE (to compare a change in the same run; skipped when
-// unset).
+// ratio (the median of each pair's lexoran / trivial). Arg before 0: this build's lexoran; 1:
+// another build's, named by $LEXORAN_LAUNCH_BEFORE (to compare a change in the same run; skipped
+// when unset). Arg first 0: launches after the first, which take the list's kept image; 1: every
+// launch a first one, its cache emptied before it.
 void BM_ProcessLaunch(benchmark::State& state) {
     QTemporaryDir dir;
     const std::string config = dir.path().toStdString();
@@ -278,7 +279,10 @@ void BM_ProcessLaunch(benchmark::State& state) {
     }
     const std::string trivial = LEXORAN_BINARY_DIR "/trivial_qt_window";
     std::vector<double> trivialSeconds, ratios;
+    const bool first = state.range(1) == 1;
     for (auto _ : state) {
+        if (first)
+            std::filesystem::remove_all(config + "/cache");
         const double base = SecondsToLine(trivial, {}, config, "painted");
         const double seconds =
             SecondsToLine(program, {"--print-status"}, config, "Loading Completed");
@@ -294,9 +298,11 @@ void BM_ProcessLaunch(benchmark::State& state) {
     state.counters["ratio"] = Median(ratios);
 }
 BENCHMARK(BM_ProcessLaunch)
-    ->ArgName("before")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"before", "first"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(9);

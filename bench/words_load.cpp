@@ -126,6 +126,52 @@ void BM_LoadStore(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
+// The same load with the store's image kept in a scratch folder. Arg 1: the image is there (a
+// later launch on the same list); arg 0: it is removed before each load, which then reads the
+// text and writes the image (the first launch).
+void BM_LoadStoreWithImage(benchmark::State& state) {
+    char folder[] = "/tmp/lexoran-bench-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::string image = std::string(folder) + "/cache/word-store";
+    const bool kept = state.range(0) == 1;
+    lexoran::WordStore store;
+    const auto load = [&] {
+        lexoran::LoadControl control;
+        control.path = kList;
+        control.image = image;
+        lexoran::LoadWordList(store, control);
+        return control.fromImage;
+    };
+    if (kept)
+        load();
+    bool allFromImage = true;
+    for (auto _ : state) {
+        if (!kept) {
+            state.PauseTiming();
+            std::remove(image.c_str());
+            state.ResumeTiming();
+        }
+        allFromImage = load() == kept && allFromImage;
+        benchmark::DoNotOptimize(store.Count());
+    }
+    std::remove(image.c_str());
+    ::rmdir((std::string(folder) + "/cache").c_str());
+    ::rmdir(folder);
+    if (!allFromImage)
+        state.SkipWithError("a load did not take the image as expected");
+    state.counters["words"] = store.Count();
+}
+BENCHMARK(BM_LoadStoreWithImage)
+    ->ArgName("kept")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 void BM_LoadSortedStrings(benchmark::State& state) {
     ReportPeak(
         state, [] { benchmark::DoNotOptimize(LoadSortedStrings(kList)); }, kList);

@@ -31,6 +31,7 @@
 #include "ui/pictures.h"
 #include "ui/status_line.h"
 #include "ui/word_list_box.h"
+#include "words/store_image.h"
 
 namespace lexoran::app {
 namespace {
@@ -281,6 +282,7 @@ void CDictionaryDlg::Start() {
     // The word list needs only its path: it loads while the rest of the window is set up, and
     // the window says so and locks once it is (below), as for any later load.
     storeLoadEnded_ = false;
+    loader_.keepImageIn(DefaultStoreImageFile());
     const bool loadStarted = loader_.start(settings_.DictPath);
     prepareLetterStrips();
 

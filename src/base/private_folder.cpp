@@ -48,6 +48,12 @@ bool IsOwnRegularFile(int folder, const char* name) {
 }
 
 bool ReplaceFileInFolder(int folder, const std::string& name, std::span<const std::uint8_t> bytes) {
+    const std::span<const std::uint8_t> pieces[] = {bytes};
+    return ReplaceFileInFolder(folder, name, pieces);
+}
+
+bool ReplaceFileInFolder(int folder, const std::string& name,
+                         std::span<const std::span<const std::uint8_t>> pieces) {
     std::string part;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
@@ -59,7 +65,8 @@ bool ReplaceFileInFolder(int folder, const std::string& name, std::span<const st
     }
     if (fd < 0)
         return false;
-    const bool written = WriteAll(fd, bytes);
+    bool written = true;
+    for (const auto& piece : pieces) written = written && WriteAll(fd, piece);
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::renameat(folder, part.c_str(), folder, name.c_str()) != 0) {
         ::unlinkat(folder, part.c_str(), 0);

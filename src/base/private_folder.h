@@ -21,5 +21,8 @@ bool IsOwnRegularFile(int folder, const char* name);
 // that must not exist yet, then renamed into place, so nothing that lies in the folder under
 // any name is written through. False, with nothing left behind, when any step fails.
 bool ReplaceFileInFolder(int folder, const std::string& name, std::span<const std::uint8_t> bytes);
+// The same for a file written in pieces, one after the other.
+bool ReplaceFileInFolder(int folder, const std::string& name,
+                         std::span<const std::span<const std::uint8_t>> pieces);
 
 }  // namespace lexoran

@@ -37,6 +37,11 @@ public:
     void setReadForm(bool on) { control_.readForm = on; }
     // For an owner that only shows and edits the list: no lookup indexes (see LoadControl).
     void setLookups(bool on) { control_.lookups = on; }
+    // For the owner of the list the solver searches: its store is kept as an image in this
+    // file and taken from there while the list's bytes stay the same (see LoadControl::image).
+    void keepImageIn(const std::string& file) { control_.image = file; }
+    // Whether the last load took the store from its kept image.
+    bool fromImage() const { return control_.fromImage; }
     const ListForm& form() const { return control_.form; }
     // Why the last load did not read the whole file, in a few words for a status line ("File
     // Too Large"); empty when it did, or when there was no file at all (a list to start anew).

@@ -13,11 +13,14 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "base/filled_buffer.h"
 #include "base/regular_file.h"
 #include "words/letters.h"
+#include "words/store_image.h"
 
 namespace lexoran {
 namespace {
@@ -46,59 +49,100 @@ LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
     return LoadOutcome::kLoaded;
 }
 
-// Reads the whole file into one buffer of its size + 1 (the last byte zero). kUnreadable, with
-// the error in control.error, when it can't be opened or read to its end; a file that shrinks
-// meanwhile delivers fewer bytes, and the bytes not delivered stay zero.
-LoadOutcome ReadFile(LoadControl& control, std::vector<char>& buffer, std::size_t& got) {
+// Opens the list file for reading into `fd` and tells its size. Only a regular file is opened
+// at all (opening a device may do something of its own), and without blocking, so that a FIFO
+// put at the path meanwhile can't hang the loader. kUnreadable, with the error in control.error
+// where a call failed, or kTooLarge.
+LoadOutcome OpenList(LoadControl& control, std::optional<Fd>& file, std::size_t& size) {
     const std::string& path = control.path;
-    // Only a regular file is opened at all (opening a device may do something of its own), and
-    // without blocking, so that a FIFO put at the path meanwhile can't hang the loader.
     struct stat before {};
     if (::stat(path.c_str(), &before) != 0 || !S_ISREG(before.st_mode)) {
         control.error = errno;
         return LoadOutcome::kUnreadable;
     }
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.get() < 0) {
+    file.emplace(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (file->get() < 0) {
         control.error = errno;
         return LoadOutcome::kUnreadable;
     }
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+    if (::fstat(file->get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return LoadOutcome::kUnreadable;
     if (static_cast<std::uint64_t>(info.st_size) > kMaxWordListBytes)
         return LoadOutcome::kTooLarge;
-    const auto size = static_cast<std::size_t>(info.st_size);
-    try {
-        buffer.assign(size + 1, 0);
-    } catch (const std::bad_alloc&) {
-        buffer = {};
-        return LoadOutcome::kNoMemory;
-    }
-    got = 0;
+    size = static_cast<std::size_t>(info.st_size);
+    return LoadOutcome::kLoaded;
+}
+
+// Fills `into` from the file as far as it goes; the number of bytes read, or -1 on an error.
+ssize_t ReadUpTo(LoadControl& control, int fd, char* into, std::size_t size) {
+    std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = control.read(file.get(), buffer.data() + got, size - got);
+        const ssize_t n = control.read(fd, into + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            // Part of the file is not a list to keep, nor to save over.
             control.error = errno;
-            buffer = {};
-            return LoadOutcome::kUnreadable;
+            return -1;
         }
         if (n == 0)
             break;
         got += static_cast<std::size_t>(n);
     }
+    return static_cast<ssize_t>(got);
+}
+
+// The key of the list's bytes for its kept image, read a chunk at a time, so that a load that
+// ends up taking the image never holds the file in memory. False when it can't be read whole.
+bool KeyOfListFile(LoadControl& control, ListKey& key) {
+    std::optional<Fd> file;
+    std::size_t size = 0;
+    if (OpenList(control, file, size) != LoadOutcome::kLoaded)
+        return false;
+    std::vector<char> chunk(kListKeyChunk);
+    ListKeyMaker maker;
+    for (;;) {
+        const ssize_t got = ReadUpTo(control, file->get(), chunk.data(), chunk.size());
+        if (got < 0)
+            return false;
+        if (got > 0)
+            maker.add({chunk.data(), static_cast<std::size_t>(got)});
+        if (static_cast<std::size_t>(got) < chunk.size())
+            break;
+    }
+    key = maker.key();
+    return true;
+}
+
+// Reads the whole file into one buffer of its size + 1 (the last byte zero). kUnreadable, with
+// the error in control.error, when it can't be opened or read to its end; a file that shrinks
+// meanwhile delivers fewer bytes, and the bytes not delivered stay zero.
+LoadOutcome ReadFile(LoadControl& control, std::vector<char>& buffer, std::size_t& got) {
+    std::optional<Fd> file;
+    std::size_t size = 0;
+    const LoadOutcome opened = OpenList(control, file, size);
+    if (opened != LoadOutcome::kLoaded)
+        return opened;
+    try {
+        buffer.clear();
+        ResizeToFill(buffer, size + 1);
+    } catch (const std::bad_alloc&) {
+        buffer = {};
+        return LoadOutcome::kNoMemory;
+    }
+    const ssize_t n = ReadUpTo(control, file->get(), buffer.data(), size);
+    if (n < 0) {
+        // Part of the file is not a list to keep, nor to save over.
+        buffer = {};
+        return LoadOutcome::kUnreadable;
+    }
+    got = static_cast<std::size_t>(n);
     return LoadOutcome::kLoaded;
 }
 
-// Reads the file and makes its items: words, or lines where the form says so.
-LoadOutcome ReadWords(LoadControl& control, std::vector<char>& buffer, ListForm& form) {
-    std::size_t got = 0;
-    const LoadOutcome read = ReadFile(control, buffer, got);
-    if (read != LoadOutcome::kLoaded)
-        return read;
+// Makes the items of the `got` bytes read: words, or lines where the form says so.
+LoadOutcome ItemsOf(LoadControl& control, std::vector<char>& buffer, std::size_t got,
+                    ListForm& form) {
     form = ExamineList(std::string_view(buffer.data(), got));
     if (control.readForm) {
         const std::size_t length = MakeItems(buffer.data(), got, form, control.cancelRequest);
@@ -216,16 +260,30 @@ LoadControl::~LoadControl() {
 int LoadWordList(WordStore& store, LoadControl& control) {
     store.Clear();
     std::vector<char> buffer;
+    std::size_t got = 0;
     ListForm form;
     control.error = 0;
-    LoadOutcome outcome = ReadWords(control, buffer, form);
-    if (outcome == LoadOutcome::kLoaded || outcome == LoadOutcome::kCancelled) {
+    LoadOutcome outcome = LoadOutcome::kLoaded;
+    const bool keepImage = !control.image.empty() && !control.readForm && control.lookups;
+    ListKey key;
+    const bool fromImage =
+        keepImage && KeyOfListFile(control, key) && LoadStoreImage(store, form, key, control.image);
+    if (!fromImage)
+        outcome = ReadFile(control, buffer, got);
+    if (outcome == LoadOutcome::kLoaded && !fromImage) {
+        // The key of what was read this time: the file may have changed since it was keyed.
+        if (keepImage)
+            key = KeyOfList({buffer.data(), got});
+        outcome = ItemsOf(control, buffer, got, form);
         if (!buffer.empty() && !store.AssignWords(std::move(buffer), control.lookups))
             outcome = LoadOutcome::kNoMemory;
+        if (keepImage && outcome == LoadOutcome::kLoaded)
+            SaveStoreImage(store, form, key, control.image);
     }
     std::lock_guard<std::mutex> guard(control.lock);
     control.outcome = outcome;
     control.form = form;
+    control.fromImage = fromImage;
     control.loading = false;
     control.cancelRequest = false;
     if (control.finish)

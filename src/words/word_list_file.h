@@ -51,6 +51,12 @@ struct LoadControl {
     // Cleared by an owner that only shows and edits the list: the store keeps no lookup indexes
     // (see WordStore::AssignWords).
     bool lookups = true;
+    // Where the store's image is kept (see store_image.h), or empty for none: a load with lookups
+    // that does not read the form takes the store from the image when it is of the same bytes,
+    // and keeps a new image after a whole load from the text.
+    std::string image;
+    // Whether the last load took the store from its image; set with the outcome.
+    bool fromImage = false;
     // How the last load ended; set by the end step before the finish step runs.
     LoadOutcome outcome = LoadOutcome::kLoaded;
     // With kUnreadable, the error of the failed call (ENOENT: there is no such file).

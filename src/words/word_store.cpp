@@ -25,8 +25,7 @@ bool IsAtoZ(char c) {
     return c >= 'a' && c <= 'z';
 }
 
-// Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
-constexpr std::size_t kPrefixBits = std::size_t{1} << 20;
+constexpr std::size_t kPrefixBits = WordStore::kPrefixWords * 64;
 // The table takes 128 KiB however few words fill it; a store with fewer short words than this
 // keeps none (its prefixes all answer "can't tell"), which costs the solver little on so few.
 constexpr std::size_t kWordsWorthAPrefixTable = 512;
@@ -67,6 +66,22 @@ bool WordStore::Less(std::string_view a, std::string_view b) {
     return std::memcmp(a.data(), b.data(), n) < 0;
 }
 
+std::uint64_t WordStore::LayoutFingerprint() {
+    std::uint64_t f = 0x6C65786F72616E31u;
+    const auto mix = [&f](std::uint64_t v) { f = (f ^ v) * 0x100000001B3u; };
+    for (unsigned byte = 0; byte < 256; ++byte) mix(ToLowerByte(static_cast<unsigned char>(byte)));
+    mix(HashWord("fingerprint"));
+    mix(HashWord("a longer fingerprint of several words"));
+    mix(HashCode(ShortCode("zebra")));
+    mix(TableSize(100000, 16, 7));
+    mix(TableSize(100000, 16, 6));
+    mix(kPrefixBits);
+    mix(kWordsWorthAPrefixTable);
+    mix(Less("Apple", "apple"));
+    mix(sizeof(std::size_t));
+    return f;
+}
+
 std::string_view WordStore::At(std::uint32_t offset) const {
     return std::string_view(arena_.data() + offset);
 }
@@ -93,7 +108,7 @@ void WordStore::Assign(std::vector<char> arena, std::vector<std::uint32_t> start
     std::vector<std::uint32_t> next(bucketStart.begin(), bucketStart.end() - 1);
     for (std::uint32_t offset : starts) order[next[buckets.of(arena.data() + offset)]++] = offset;
     starts = {};
-    arena_ = std::move(arena);
+    arena_.own() = std::move(arena);
     TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
 }
 
@@ -127,7 +142,7 @@ bool WordStore::AssignWords(std::vector<char> arena, bool lookups) {
             while (text[i] != 0) ++i;
         }
         next = {};
-        arena_ = std::move(arena);
+        arena_.own() = std::move(arena);
         TakeBucketed(std::move(order), bucketStart, buckets.keyBytes);
     } catch (const std::bad_alloc&) {
         Clear();
@@ -141,7 +156,7 @@ void WordStore::TakeBucketed(std::vector<std::uint32_t> order,
     std::vector<std::uint32_t> hashes;
     std::vector<std::uint8_t> flags;
     SortBuckets(arena_.data(), order, bucketStart, keyBytes, hashes, flags);
-    order_ = std::move(order);
+    order_.own() = std::move(order);
     if (lookups_)
         BuildIndexes(hashes, flags);
 }
@@ -157,29 +172,30 @@ void WordStore::BuildIndexes(const std::vector<std::uint32_t>& hashes,
         shortWords += (f & (kFirstOfRun | kShortAtoZ)) == (kFirstOfRun | kShortAtoZ);
         upToSix += (f & (kFirstOfRun | kUpToSix)) == (kFirstOfRun | kUpToSix);
     }
-    hash_.assign(TableSize(distinct, 16, 7), 0);
-    short_.assign(TableSize(shortWords * 2, 16, 6), 0);
+    std::vector<std::uint32_t>& hash = hash_.own();
+    hash.assign(TableSize(distinct, 16, 7), 0);
+    short_.own().assign(TableSize(shortWords * 2, 16, 6), 0);
     shortCount_ = 0;
-    prefixBits_.clear();
+    prefixBits_.own().clear();
     if (upToSix >= kWordsWorthAPrefixTable)
-        prefixBits_.assign(kPrefixBits / 64, 0);
+        prefixBits_.own().assign(kPrefixWords, 0);
 
     const std::size_t n = order_.size();
     const auto buildHash = [&] {
         // No insert needs to compare texts: each takes the first free slot. Slots are fetched a
         // few words ahead, since the table is far larger than the cache.
         constexpr std::size_t kAhead = 16;
-        const std::size_t mask = hash_.size() - 1;
+        const std::size_t mask = hash.size() - 1;
         for (std::size_t i = 0; i < std::min(kAhead, n); ++i)
-            __builtin_prefetch(&hash_[hashes[i] & mask], 1);
+            __builtin_prefetch(&hash[hashes[i] & mask], 1);
         for (std::size_t i = 0; i < n; ++i) {
             if (i + kAhead < n)
-                __builtin_prefetch(&hash_[hashes[i + kAhead] & mask], 1);
+                __builtin_prefetch(&hash[hashes[i + kAhead] & mask], 1);
             if (!(flags[i] & kFirstOfRun))
                 continue;
             std::size_t slot = hashes[i] & mask;
-            while (hash_[slot] != 0) slot = (slot + 1) & mask;
-            hash_[slot] = static_cast<std::uint32_t>(i + 1);
+            while (hash[slot] != 0) slot = (slot + 1) & mask;
+            hash[slot] = static_cast<std::uint32_t>(i + 1);
         }
     };
     const auto buildShort = [&] {
@@ -192,27 +208,27 @@ void WordStore::BuildIndexes(const std::vector<std::uint32_t>& hashes,
 }
 
 void WordStore::BuildIndexes(bool withPrefixes) {
-    hash_.assign(TableSize(order_.size(), 16, 7), 0);
-    short_.clear();
+    std::vector<std::uint32_t>& hash = hash_.own();
+    hash.assign(TableSize(order_.size(), 16, 7), 0);
     shortCount_ = 0;
-    prefixBits_.clear();
+    prefixBits_.own().clear();
     if (withPrefixes)
-        prefixBits_.assign(kPrefixBits / 64, 0);
+        prefixBits_.own().assign(kPrefixWords, 0);
     std::size_t shortWords = 0;
     for (std::uint32_t offset : order_) shortWords += ShortCode(At(offset)) != 0;
-    short_.assign(TableSize(shortWords * 2, 16, 6), 0);
+    short_.own().assign(TableSize(shortWords * 2, 16, 6), 0);
 
     // Equal words sit next to each other, so only the first of a run goes into the hash and
     // no insert needs to compare texts: it takes the first free slot. The slots are fetched a
     // few words ahead, since the table is far larger than the cache.
     constexpr std::size_t kAhead = 8;
-    const std::size_t mask = hash_.size() - 1;
+    const std::size_t mask = hash.size() - 1;
     std::uint32_t ring[kAhead];
     std::size_t head = 0, queued = 0;
     const auto place = [&](std::uint32_t position) {
         std::size_t slot = HashWord(At(order_[position])) & mask;
-        while (hash_[slot] != 0) slot = (slot + 1) & mask;
-        hash_[slot] = position + 1;
+        while (hash[slot] != 0) slot = (slot + 1) & mask;
+        hash[slot] = position + 1;
     };
     std::string_view previous;
     for (std::size_t i = 0; i < order_.size(); ++i) {
@@ -221,7 +237,7 @@ void WordStore::BuildIndexes(bool withPrefixes) {
         if (i > 0 && word == previous)
             continue;
         previous = word;
-        __builtin_prefetch(&hash_[HashWord(word) & mask], 1);
+        __builtin_prefetch(&hash[HashWord(word) & mask], 1);
         if (queued == kAhead) {
             place(ring[head]);
             ring[head] = static_cast<std::uint32_t>(i);
@@ -234,16 +250,17 @@ void WordStore::BuildIndexes(bool withPrefixes) {
 }
 
 void WordStore::HashInsert(std::uint32_t position, std::string_view word) {
-    const std::size_t mask = hash_.size() - 1;
+    std::vector<std::uint32_t>& hash = hash_.own();
+    const std::size_t mask = hash.size() - 1;
     for (std::size_t slot = HashWord(word) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = hash_[slot];
+        const std::uint32_t held = hash[slot];
         if (held == 0) {
-            hash_[slot] = position + 1;
+            hash[slot] = position + 1;
             return;
         }
         if (At(order_[held - 1]) == word) {
             // Duplicates: the index answers with the first of them, as halving would.
-            hash_[slot] = std::min(held, position + 1);
+            hash[slot] = std::min(held, position + 1);
             return;
         }
     }
@@ -256,18 +273,19 @@ void WordStore::ShortInsert(std::string_view word) {
         std::uint32_t prefix = 0;
         for (std::size_t k = 0; k < 4 && IsAtoZ(word[k]); ++k) {
             prefix = (prefix << 5) | static_cast<std::uint32_t>(word[k] - 'a' + 1);
-            prefixBits_[prefix / 64] |= std::uint64_t{1} << (prefix % 64);
+            prefixBits_.own()[prefix / 64] |= std::uint64_t{1} << (prefix % 64);
         }
     }
     const std::uint32_t code = ShortCode(word);
     if (code == 0)
         return;
-    const std::size_t mask = short_.size() - 1;
+    std::vector<std::uint32_t>& codes = short_.own();
+    const std::size_t mask = codes.size() - 1;
     for (std::size_t slot = HashCode(code) & mask;; slot = (slot + 1) & mask) {
-        if (short_[slot] == code)
+        if (codes[slot] == code)
             return;
-        if (short_[slot] == 0) {
-            short_[slot] = code;
+        if (codes[slot] == 0) {
+            codes[slot] = code;
             ++shortCount_;
             return;
         }
@@ -288,21 +306,23 @@ bool WordStore::ShortContains(std::uint32_t code) const {
 
 void WordStore::Add(std::string_view word) {
     word = word.substr(0, std::min(word.size(), word.find('\0')));
-    if (arena_.size() + word.size() + 1 > kMaxArena)
+    std::vector<char>& arena = arena_.own();
+    if (arena.size() + word.size() + 1 > kMaxArena)
         return;  // offsets are 32 bits
     const std::size_t place = static_cast<std::size_t>(
         std::upper_bound(order_.begin(), order_.end(), word,
                          [this](std::string_view w, std::uint32_t o) { return Less(w, At(o)); }) -
         order_.begin());
     // Grow the arena by a modest step rather than doubling a large loaded file.
-    if (arena_.capacity() < arena_.size() + word.size() + 1) {
-        arena_.reserve(arena_.size() +
-                       std::max<std::size_t>(word.size() + 1, 16384 + arena_.size() / 16));
+    if (arena.capacity() < arena.size() + word.size() + 1) {
+        arena.reserve(arena.size() +
+                      std::max<std::size_t>(word.size() + 1, 16384 + arena.size() / 16));
     }
-    const auto offset = static_cast<std::uint32_t>(arena_.size());
-    arena_.insert(arena_.end(), word.begin(), word.end());
-    arena_.push_back(0);
-    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(place), offset);
+    const auto offset = static_cast<std::uint32_t>(arena.size());
+    arena.insert(arena.end(), word.begin(), word.end());
+    arena.push_back(0);
+    std::vector<std::uint32_t>& order = order_.own();
+    order.insert(order.begin() + static_cast<std::ptrdiff_t>(place), offset);
     if (!lookups_)
         return;
 
@@ -311,7 +331,7 @@ void WordStore::Add(std::string_view word) {
         BuildIndexes(!prefixBits_.empty());
         return;
     }
-    for (std::uint32_t& held : hash_) {
+    for (std::uint32_t& held : hash_.own()) {
         if (held > place)
             ++held;  // positions at or after the new one move down by one
     }
@@ -323,7 +343,7 @@ void WordStore::RemoveAt(int index) {
     if (index < 0 || index >= Count())
         return;
     // The word's bytes stay in the arena until the next load; a few removals cost little.
-    order_.erase(order_.begin() + index);
+    order_.own().erase(order_.own().begin() + index);
     if (lookups_)
         BuildIndexes(!prefixBits_.empty());
 }
@@ -402,9 +422,8 @@ void WordStore::PrefetchShortCode(std::uint32_t code) const {
 }
 
 std::size_t WordStore::MemoryBytes() const {
-    return sizeof(*this) + arena_.capacity() + order_.capacity() * sizeof(std::uint32_t) +
-           hash_.capacity() * sizeof(std::uint32_t) + short_.capacity() * sizeof(std::uint32_t) +
-           prefixBits_.capacity() * sizeof(std::uint64_t);
+    return sizeof(*this) + arena_.bytes() + order_.bytes() + hash_.bytes() + short_.bytes() +
+           prefixBits_.bytes();
 }
 
 }  // namespace lexoran

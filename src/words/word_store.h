@@ -2,8 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "words/store_part.h"
 
 namespace lexoran {
 
@@ -91,7 +94,16 @@ public:
     // The list's order: true when a sorts before b.
     static bool Less(std::string_view a, std::string_view b);
 
+    // A number that changes with anything a kept image of a store depends on besides its
+    // words: the list's order and the hashes and sizes of the indexes. An image made by a
+    // build that disagrees on any of them is not taken for this build's (see store_image.h).
+    static std::uint64_t LayoutFingerprint();
+
+    // Prefix codes have at most four letters, so they index a table of 2^20 bits directly.
+    static constexpr std::size_t kPrefixWords = (std::size_t{1} << 20) / 64;
+
 private:
+    friend class StoreImage;
     std::string_view At(std::uint32_t offset) const;
     void BuildIndexes(bool withPrefixes);
     void TakeBucketed(std::vector<std::uint32_t> order,
@@ -104,14 +116,16 @@ private:
     int FindByWalking(std::string_view word) const;
 
     bool lookups_ = true;  // keeps the hash, the code set and the prefix table
-    std::vector<char> arena_;
-    std::vector<std::uint32_t> order_;  // arena offsets in list order
-    std::vector<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
-    std::vector<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
+    StorePart<char> arena_;
+    StorePart<std::uint32_t> order_;  // arena offsets in list order
+    StorePart<std::uint32_t> hash_;   // list position + 1; 0 marks a free slot
+    StorePart<std::uint32_t> short_;  // codes of a-z words up to six letters; 0 free
     std::size_t shortCount_ = 0;
     // Bit per code of an a-z prefix (1-4 letters) of a 4-6 byte word; only bulk-loaded stores
     // with enough short words keep one.
-    std::vector<std::uint64_t> prefixBits_;
+    StorePart<std::uint64_t> prefixBits_;
+    // What parts taken from a kept image live in (its mapping), while they do.
+    std::shared_ptr<const void> image_;
 };
 
 }  // namespace lexoran
