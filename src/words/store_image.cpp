@@ -25,8 +25,7 @@ class StoreImage {
 public:
     static bool Save(const WordStore& store, const ListForm& form, const ListKey& key,
                      const std::string& path);
-    static bool Load(WordStore& store, ListForm& form, const ListKey& key,
-                     const std::string& path);
+    static bool Load(WordStore& store, ListForm& form, const ListKey& key, const std::string& path);
 
 private:
     static bool Sound(const WordStore& store);
@@ -172,8 +171,9 @@ bool StoreImage::Save(const WordStore& store, const ListForm& form, const ListKe
         return std::span<const std::uint8_t>(kZeros, Padded(run.size()) - run.size());
     };
     const std::span<const std::uint8_t> pieces[] = {
-        BytesOf(&h, sizeof h), contents[0], pad(contents[0]), contents[1], pad(contents[1]),
-        contents[2],           pad(contents[2]), contents[3], pad(contents[3]), contents[4]};
+        BytesOf(&h, sizeof h), contents[0], pad(contents[0]), contents[1],
+        pad(contents[1]),      contents[2], pad(contents[2]), contents[3],
+        pad(contents[3]),      contents[4]};
     const std::filesystem::path file(path);
     const Fd folder(OpenPrivateFolder(file.parent_path().string()));
     return folder.get() >= 0 && ReplaceFileInFolder(folder.get(), file.filename().string(), pieces);
@@ -194,7 +194,8 @@ bool StoreImage::Load(WordStore& store, ListForm& form, const ListKey& key,
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat st {};
     if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_uid != ::geteuid() || static_cast<std::uint64_t>(st.st_size) < sizeof(StoreImageHeader))
+        st.st_uid != ::geteuid() ||
+        static_cast<std::uint64_t>(st.st_size) < sizeof(StoreImageHeader))
         return false;
     const auto size = static_cast<std::size_t>(st.st_size);
     // The image is read where it lies in the page cache: no copy, and no fresh memory to fill.
@@ -274,8 +275,7 @@ bool SaveStoreImage(const WordStore& store, const ListForm& form, const ListKey&
     return StoreImage::Save(store, form, key, path);
 }
 
-bool LoadStoreImage(WordStore& store, ListForm& form, const ListKey& key,
-                    const std::string& path) {
+bool LoadStoreImage(WordStore& store, ListForm& form, const ListKey& key, const std::string& path) {
     return StoreImage::Load(store, form, key, path);
 }
 
@@ -294,9 +294,10 @@ bool SealStoreImage(std::span<std::uint8_t> file) {
         run(runs->arena, h.arenaBytes), run(runs->order, 4 * h.words),
         run(runs->hash, 4 * h.hashSlots), run(runs->codes, 4 * h.shortSlots),
         run(runs->prefix, 8 * h.prefixWords)};
+    h.magic = Magic();
+    h.fingerprint = WordStore::LayoutFingerprint();
     h.checksum = Checksum(h, contents);
-    std::memcpy(file.data() + offsetof(StoreImageHeader, checksum), &h.checksum,
-                sizeof h.checksum);
+    std::memcpy(file.data(), &h, sizeof h);
     return true;
 }
 

@@ -73,8 +73,9 @@ bool SaveStoreImage(const WordStore& store, const ListForm& form, const ListKey&
 // it is an intact image of the list with this key. False, leaving both empty, otherwise.
 bool LoadStoreImage(WordStore& store, ListForm& form, const ListKey& key, const std::string& path);
 
-// Sets the checksum of an image held in memory to what its content needs, as the save does;
-// false when the header's sizes do not add up to the length. For tests that make damaged images.
+// Gives an image held in memory the marks of this build's images and the checksum its content
+// needs, as the save does; false when the header's sizes do not add up to the length. For tests
+// that make damaged images.
 bool SealStoreImage(std::span<std::uint8_t> file);
 
 // $XDG_CACHE_HOME/lexoran/word-store, or under ~/.cache; empty when neither is known.

@@ -335,7 +335,8 @@ TEST_F(KeptImage, OnlyAWholeLoadForTheSolverKeepsAnImage) {
         {"a load that reads the form", [](LoadControl& c) { c.readForm = true; }},
         {"a load without lookups", [](LoadControl& c) { c.lookups = false; }},
         {"a cancelled load", [](LoadControl& c) { c.cancelRequest = true; }},
-        {"a list that can't be read", [this](LoadControl& c) { c.path = (root_ / "none").string(); }},
+        {"a list that can't be read",
+         [this](LoadControl& c) { c.path = (root_ / "none").string(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
