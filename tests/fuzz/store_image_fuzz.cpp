@@ -31,7 +31,8 @@ const std::string& ImagePath() {
 
 std::uint64_t Take(const std::uint8_t*& data, std::size_t& size, int bytes) {
     std::uint64_t v = 0;
-    for (int i = 0; i < bytes && size > 0; ++i, ++data, --size) v |= std::uint64_t{*data} << (8 * i);
+    for (int i = 0; i < bytes && size > 0; ++i, ++data, --size)
+        v |= std::uint64_t{*data} << (8 * i);
     return v;
 }
 
