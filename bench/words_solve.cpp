@@ -7,9 +7,12 @@
 // list the two do unequal work and their ratio is no speed-up. Argument 1 is the same list's
 // lower-case words only, as the game's own list holds them: there both find exactly the same
 // words (checked on every board before timing; the bench stops with an error otherwise), so
-// the ratio of /1 is the speed-up to quote.
+// the ratio of /1 is the speed-up to quote. Argument 2 is the list of argument 0 taken from its
+// kept image, as a later launch maps it: the same words and work as /0, read from the mapping.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,19 +27,49 @@ using lexoran::Board;
 using lexoran::WordStore;
 using Tiles = std::array<std::string, Board::kTiles>;
 
+WordStore LoadList(const std::string& image) {
+    WordStore s;
+    lexoran::LoadControl control;
+    control.path = lexoran::test_support::kSystemWordList;
+    control.image = image;
+    lexoran::LoadWordList(s, control);
+    return s;
+}
+
 const WordStore& LoadedList() {
+    static const WordStore store = LoadList("");
+    return store;
+}
+
+// Empty when the image could not be kept and taken.
+const WordStore& MappedList() {
     static const WordStore store = [] {
+        char folder[] = "/tmp/lexoran-bench-XXXXXX";
+        if (::mkdtemp(folder) == nullptr)
+            return WordStore();
+        const std::string image = std::string(folder) + "/word-store";
+        LoadList(image);
         WordStore s;
         lexoran::LoadControl control;
         control.path = lexoran::test_support::kSystemWordList;
+        control.image = image;
         lexoran::LoadWordList(s, control);
-        return s;
+        // The mapping stays while the store holds it; the name can go now.
+        std::filesystem::remove_all(folder);
+        return control.fromImage ? std::move(s) : WordStore();
     }();
     return store;
 }
 
 const WordStore& List(std::int64_t which) {
-    return which == 0 ? LoadedList() : lexoran::test_support::LowerCaseDictionary();
+    switch (which) {
+        case 0:
+            return LoadedList();
+        case 1:
+            return lexoran::test_support::LowerCaseDictionary();
+        default:
+            return MappedList();
+    }
 }
 
 // 1,000 full boards of single letters drawn with roughly English letter frequencies.
@@ -73,6 +106,10 @@ bool SolversAgree(const WordStore& store) {
 template <void (*Solve)(Tiles&, WordStore&, const WordStore&)>
 void SolveBoards(benchmark::State& state) {
     const WordStore& store = List(state.range(0));
+    if (store.Empty()) {
+        state.SkipWithError("the list could not be loaded this way");
+        return;
+    }
     if (state.range(0) == 1) {
         static const bool agree = SolversAgree(store);
         if (!agree) {
@@ -91,8 +128,9 @@ void SolveBoards(benchmark::State& state) {
     }
     state.counters["words_per_board"] =
         static_cast<double>(words) / static_cast<double>(state.iterations());
-    state.SetLabel(state.range(0) == 0 ? "list as loaded: unequal work"
-                                       : "lower-case list: the same words");
+    const char* labels[] = {"list as loaded: unequal work", "lower-case list: the same words",
+                            "list from its image: unequal work"};
+    state.SetLabel(labels[state.range(0)]);
 }
 
 void BM_SolveBoard(benchmark::State& state) {
@@ -103,16 +141,18 @@ void BM_SolveBoardByHalving(benchmark::State& state) {
 }
 // Each iteration is one board; 1000 boards cycle.
 BENCHMARK(BM_SolveBoard)
-    ->ArgName("lower_case")
+    ->ArgName("list")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_SolveBoardByHalving)
-    ->ArgName("lower_case")
+    ->ArgName("list")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
