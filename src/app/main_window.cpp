@@ -317,12 +317,7 @@ void CDictionaryDlg::Start() {
     ShowBoardLetters(greeting);
 
     // The news band, unless the user holds Control while the program starts (asked twice: once
-    // before it is set up, once before it downloads).
-    const auto controlHeld = [this] {
-        return env_.controlHeld
-                   ? env_.controlHeld()
-                   : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
-    };
+    // before it is set up, once before it downloads, when the word list has loaded).
     if (!controlHeld()) {
         ticker_ = new StatusBarTicker(this);
         QStringList keys;
@@ -331,8 +326,9 @@ void CDictionaryDlg::Start() {
         ticker_->Init(this, statusLine_,
                       QUrl(QString::fromStdString(TickerUrl(host.toStdString()))), keys,
                       QColor(255, 255, 255), QColor(255, 0, 0));
-        if (!controlHeld())
-            ticker_->Start();
+        tickerDue_ = true;
+        if (!loadStarted)
+            startTickerOnce();
     }
 
     buildMenus();
@@ -473,9 +469,23 @@ void CDictionaryDlg::StoreLoadFinished() {
     // The first SCAN + SOLVE can come any moment now; the desktop's first-capture work is done
     // while the user has yet to click.
     desktop_->prepareCapture();
+    startTickerOnce();
     QWidget* focus = focusWidget();
     if (focus == nullptr || !focus->isEnabled())
         button(kScanSolve)->setFocus();
+}
+
+bool CDictionaryDlg::controlHeld() const {
+    return env_.controlHeld ? env_.controlHeld()
+                            : bool(QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+}
+
+void CDictionaryDlg::startTickerOnce() {
+    if (!tickerDue_)
+        return;
+    tickerDue_ = false;
+    if (!controlHeld())
+        ticker_->Start();
 }
 
 void CDictionaryDlg::fillFoundWords(const WordStore& found) {

@@ -127,6 +127,10 @@ private:
     // "Loading In Progress..." and the lock, while a load runs.
     void showStoreLoading();
     void applyOnTop();
+    bool controlHeld() const;
+    // The news band's download, once, after the first load of the word list: the secure
+    // connection's set-up costs the start-up a good part of its time otherwise.
+    void startTickerOnce();
     // The settings the play cycle reads, handed over again whenever they change.
     void applyPlaySettings();
 
@@ -186,6 +190,7 @@ private:
     std::map<int, QAction*> actions_;
     QSoundEffect* chime_ = nullptr;
     StatusBarTicker* ticker_ = nullptr;
+    bool tickerDue_ = false;        // set up, its download not started yet
     bool dictionarySaved_ = false;  // the editor wrote the word list
     bool storeLoadEnded_ = false;   // the last load started has finished
     quint64 lastPressStamp_ = 0;

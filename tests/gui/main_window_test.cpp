@@ -83,6 +83,9 @@ TEST(MainWindowStart, ControlHeldAtStartKeepsTheNewsBandAway) {
         CDictionaryDlg& w = f.start();
         EXPECT_EQ(w.ticker() == nullptr, held);
         if (!held) {
+            // Its download waits for the word list, so as not to slow the start.
+            EXPECT_FALSE(w.ticker()->running());
+            f.waitForLoad();
             EXPECT_TRUE(w.ticker()->running() || !w.ticker()->lastError().isEmpty());
         }
     }
