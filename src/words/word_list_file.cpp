@@ -93,11 +93,12 @@ ssize_t ReadUpTo(LoadControl& control, int fd, char* into, std::size_t size) {
 }
 
 // The key of the list's bytes for its kept image, read a chunk at a time, so that a load that
-// ends up taking the image never holds the file in memory. False when it can't be read whole.
+// ends up taking the image never holds the file in memory. False when it can't be read whole,
+// or is too large to keep an image of.
 bool KeyOfListFile(LoadControl& control, ListKey& key) {
     std::optional<Fd> file;
     std::size_t size = 0;
-    if (OpenList(control, file, size) != LoadOutcome::kLoaded)
+    if (OpenList(control, file, size) != LoadOutcome::kLoaded || size > control.imageLimit)
         return false;
     std::vector<char> chunk(kListKeyChunk);
     ListKeyMaker maker;
@@ -277,7 +278,7 @@ int LoadWordList(WordStore& store, LoadControl& control) {
         outcome = ItemsOf(control, buffer, got, form);
         if (!buffer.empty() && !store.AssignWords(std::move(buffer), control.lookups))
             outcome = LoadOutcome::kNoMemory;
-        if (keepImage && outcome == LoadOutcome::kLoaded)
+        if (keepImage && outcome == LoadOutcome::kLoaded && got <= control.imageLimit)
             SaveStoreImage(store, form, key, control.image);
     }
     std::lock_guard<std::mutex> guard(control.lock);

@@ -18,6 +18,9 @@ namespace lexoran {
 // The largest word list a store can hold: word positions are 32 bits.
 inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
 
+// Lists up to this size have their store kept as an image (see LoadControl::image).
+inline constexpr std::size_t kLargestKeptList = std::size_t{64} << 20;
+
 // How the last load ended, for a caller that wants to say more than the store shows.
 enum class LoadOutcome {
     kLoaded,      // every word of the file is in the store (maybe none)
@@ -55,6 +58,9 @@ struct LoadControl {
     // that does not read the form takes the store from the image when it is of the same bytes,
     // and keeps a new image after a whole load from the text.
     std::string image;
+    // The largest list an image is kept of: an image takes about twice the list's size in the
+    // user's cache.
+    std::size_t imageLimit = kLargestKeptList;
     // Whether the last load took the store from its image; set with the outcome.
     bool fromImage = false;
     // How the last load ended; set by the end step before the finish step runs.

@@ -337,16 +337,22 @@ TEST_F(KeptImage, OnlyAWholeLoadForTheSolverKeepsAnImage) {
         {"a cancelled load", [](LoadControl& c) { c.cancelRequest = true; }},
         {"a list that can't be read",
          [this](LoadControl& c) { c.path = (root_ / "none").string(); }},
+        {"a list over the size images are kept of",
+         [this](LoadControl& c) { c.imageLimit = fs::file_size(list_) - 1; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.adjust);
         EXPECT_FALSE(fs::exists(image_));
     }
-    // With an image there, a load that reads the form does not take it either.
+    // With an image there, a load that reads the form does not take it either, nor one whose
+    // list has grown over the size.
     load();
     ASSERT_TRUE(fs::exists(image_));
     EXPECT_FALSE(load([](LoadControl& c) { c.readForm = true; }).fromImage);
+    EXPECT_FALSE(
+        load([this](LoadControl& c) { c.imageLimit = fs::file_size(list_) - 1; }).fromImage);
+    EXPECT_TRUE(load().fromImage);
 }
 
 TEST_F(KeptImage, AStoreTakenFromTheImageCanStillChange) {
