@@ -17,7 +17,6 @@
 #include <system_error>
 #include <vector>
 
-#include "base/filled_buffer.h"
 #include "base/regular_file.h"
 #include "words/letters.h"
 #include "words/store_image.h"
@@ -125,8 +124,7 @@ LoadOutcome ReadFile(LoadControl& control, std::vector<char>& buffer, std::size_
     if (opened != LoadOutcome::kLoaded)
         return opened;
     try {
-        buffer.clear();
-        ResizeToFill(buffer, size + 1);
+        buffer.assign(size + 1, 0);
     } catch (const std::bad_alloc&) {
         buffer = {};
         return LoadOutcome::kNoMemory;
