@@ -273,6 +273,11 @@ void CDictionaryDlg::buildMenus() {
     trayMenu_ = new QMenu(this);
     add(trayMenu_, kTrayShow, tr("Show.."));
     add(trayMenu_, kTrayExit, tr("Exit"));
+
+    // A menu is a window of its own, which would otherwise take the program's icon: handing
+    // the icon's pictures to the X server each time a menu first opens held the window up for
+    // milliseconds, for an icon no menu shows.
+    for (QMenu* menu : findChildren<QMenu*>()) menu->setWindowIcon(QIcon());
 }
 
 void CDictionaryDlg::Start() {

@@ -40,10 +40,14 @@ QPixmap Picture(int resourceId, qreal deviceRatio) {
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (const int side : {16, 32, 64, 256}) {
-        icon.addFile(QStringLiteral(":/icons/128-%1.png").arg(side), QSize(side, side));
-    }
+    // One icon for every window, so that its pictures are decoded once.
+    static const QIcon icon = [] {
+        QIcon made;
+        for (const int side : {16, 32, 64, 256}) {
+            made.addFile(QStringLiteral(":/icons/128-%1.png").arg(side), QSize(side, side));
+        }
+        return made;
+    }();
     return icon;
 }
 
