@@ -39,7 +39,9 @@ public:
         // The task bar and the launcher know the program by its desktop entry and this icon; the
         // title bar may be too narrow for the window's whole title.
         QApplication::setDesktopFileName(QStringLiteral("lexoran"));
-        QApplication::setWindowIcon(ui::ProgramIcon());
+        // Any window without an icon of its own (a tooltip, say) takes the small one; the main
+        // window sets the whole icon.
+        QApplication::setWindowIcon(ui::SmallProgramIcon());
         // Hidden in the tray the window is not visible, yet the program goes on.
         QApplication::setQuitOnLastWindowClosed(false);
 

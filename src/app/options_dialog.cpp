@@ -58,6 +58,7 @@ CProgramOptions::CProgramOptions(Settings& settings, SettingsStore& store, Defau
       defaults_(std::move(defaults)),
       chooseFile_(std::move(chooseFile)) {
     setWindowTitle(tr("Program Options"));
+    setWindowIcon(ui::SmallProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     buildControls();

@@ -81,6 +81,7 @@ CEditDictionary::CEditDictionary(std::string dictPath,
       storeDictPath_(std::move(storeDictPath)),
       chooseFile_(std::move(chooseFile)) {
     setWindowTitle(tr("Edit Dictionary"));
+    setWindowIcon(ui::SmallProgramIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     closeWait_.setInterval(kEditorCloseWaitMs);

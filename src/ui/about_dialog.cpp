@@ -39,7 +39,7 @@ CAboutDlg::CAboutDlg(MakerLinks links, QWidget* parent)
     // A fixed box: a title, a close button and the window menu, nothing to maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(SmallProgramIcon());
     setMouseTracking(true);
     // The layout below was drawn for a dialog font whose base units are 6 x 13 pixels; a larger
     // font scales every box, so no text is cut.

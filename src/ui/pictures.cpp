@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <initializer_list>
 
 #include "board/bmp.h"
 
@@ -39,15 +40,25 @@ QPixmap Picture(int resourceId, qreal deviceRatio) {
     return QPixmap(PicturePath(resourceId), "BMP");
 }
 
+namespace {
+
+QIcon IconOfSizes(std::initializer_list<int> sides) {
+    QIcon made;
+    for (const int side : sides)
+        made.addFile(QStringLiteral(":/icons/128-%1.png").arg(side), QSize(side, side));
+    return made;
+}
+
+}  // namespace
+
+// Each made once, so that its pictures are decoded once for all windows.
 QIcon ProgramIcon() {
-    // One icon for every window, so that its pictures are decoded once.
-    static const QIcon icon = [] {
-        QIcon made;
-        for (const int side : {16, 32, 64, 256}) {
-            made.addFile(QStringLiteral(":/icons/128-%1.png").arg(side), QSize(side, side));
-        }
-        return made;
-    }();
+    static const QIcon icon = IconOfSizes({16, 32, 64, 256});
+    return icon;
+}
+
+QIcon SmallProgramIcon() {
+    static const QIcon icon = IconOfSizes({16, 32, 64});
     return icon;
 }
 

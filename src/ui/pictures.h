@@ -22,7 +22,12 @@ private:
 // the layout and stay sharp; a number without one gives the ordinary picture.
 QPixmap Picture(int resourceId, qreal deviceRatio = 1.0);
 
-// The program's icon, in every size we carry.
+// The program's icon, in every size we carry: for the main window, which a task switcher may
+// show large.
 QIcon ProgramIcon();
+// The same up to 64 pixels, for every other window: a dialog's icon shows at title-bar size, and
+// each window hands all of its icon's pictures to the X server as it first shows (the largest
+// alone is a quarter of a megabyte, twice), which held a dialog's opening up by milliseconds.
+QIcon SmallProgramIcon();
 
 }  // namespace lexoran::ui
