@@ -1,8 +1,11 @@
 #include "ticker/ticker_fetch.h"
 
+#include <QCoreApplication>
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 
 namespace lexoran {
 namespace {
@@ -53,7 +56,27 @@ TickerFetch::~TickerFetch() {
 }
 
 void TickerFetch::start() {
-    connectTo(url_);
+    // The secure connection's library loads on its first use, which takes tens of milliseconds:
+    // that happens on a pooled thread, and the connection starts back on this one once it is done.
+    static std::atomic<bool> prepared{false};
+    if (prepared.load()) {
+        connectTo(url_);
+        return;
+    }
+    QPointer<TickerFetch> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        QSslSocket::supportsSsl();
+        prepared = true;
+        // Posted to the application, which outlives any fetcher; the pointer is looked at on the
+        // fetcher's own thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self] {
+                if (self && !self->finished_)
+                    self->connectTo(self->url_);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void TickerFetch::cancel() {
