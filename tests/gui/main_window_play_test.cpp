@@ -107,8 +107,9 @@ TEST(MainWindowPlay, TheCycleAsksTheWindowWhetherTheListLoads) {
     EXPECT_EQ(w.foundWords()->count(), 0);
     EXPECT_EQ(w.statusText(), status);
     EXPECT_EQ(cycle.timerInterval(play_timer::kPlay), PlayCycle::kFirstStepMs);
-    // Once the list is whole, the step reads the board.
-    f.waitForLoad();
+    // Once the list is whole, the step reads the board. (The play timer may have run that step
+    // already and put its own status over the load's, so the wait is for the load alone.)
+    ASSERT_TRUE(WaitFor([&w] { return !w.storeLoading(); }));
     EXPECT_TRUE(cycle.OnTimer(play_timer::kPlay));
     EXPECT_GT(w.foundWords()->count(), 0);
     cycle.ToggleAutoPlay();
