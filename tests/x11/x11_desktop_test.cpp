@@ -326,8 +326,17 @@ TEST_P(X11CaptureTest, TheFrameFollowsMovesResizesAndALostFrameAsFreshLooksDo) {
             return shot && shot->colourAt(dx + 1, dy + 20) == PatternAt(1, 20) &&
                    shot->colourAt(dx + 100, dy + 100) == PatternAt(100, 100);
         });
-        const auto cached = desktop_->capture(window.id(), box);
-        const auto looked = fresh->capture(window.id(), box);
+        // The screen may still change a moment after (openbox redraws its frame): the kept
+        // look is taken between two fresh ones that agree, so the screen held still meanwhile.
+        decltype(fresh->capture(window.id(), box)) cached, looked;
+        WaitFor([&] {
+            looked = fresh->capture(window.id(), box);
+            cached = desktop_->capture(window.id(), box);
+            const auto again = fresh->capture(window.id(), box);
+            return looked && again &&
+                   std::equal(looked->bits().begin(), looked->bits().end(), again->bits().begin(),
+                              again->bits().end());
+        });
         ASSERT_TRUE(cached && looked);
         // The window's own pixels hold no frame (openbox draws it in a window of its own), so
         // those captures are held to the client area below instead.
