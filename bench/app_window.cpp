@@ -35,6 +35,7 @@
 #include "app/main_window.h"
 #include "platform/fake/fake_desktop.h"
 #include "play/play_cycle.h"
+#include "support/median.h"
 #include "support/quiet_host.h"
 #include "support/replay_screen.h"
 #include "support/word_lists.h"
@@ -206,6 +207,7 @@ BENCHMARK(BM_ScanSolveClick)
     ->Iterations(10);
 
 using Clock = std::chrono::steady_clock;
+using test_support::Median;
 
 // Starts `program` with a settings folder of its own, reads its standard output until a line
 // holds `until` (at most 30 s) and ends it. The seconds from fork to that line; -1 when it never
@@ -247,13 +249,6 @@ double SecondsToLine(const std::string& program, const std::vector<std::string>&
         waitpid(pid, nullptr, 0);
     }
     return seconds;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // lexoran with the large system list, from fork to "Loading Completed" (the time reported), and

@@ -32,10 +32,13 @@
 
 #include "e2e/lexoran_process.h"
 #include "platform/x11/x11_desktop.h"
+#include "support/median.h"
 #include "support/word_lists.h"
 
 namespace lexoran {
 namespace {
+
+using test_support::Median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,13 +156,6 @@ void OpenFromOptions(Display* d, KeySym item) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Tap(d, item);
     XSync(d, False);
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 void BM_DialogOpenStall(benchmark::State& state) {
