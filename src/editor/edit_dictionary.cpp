@@ -89,6 +89,7 @@ CEditDictionary::CEditDictionary(std::string dictPath,
     connect(&loader_, &WordListLoader::finished, this, &CEditDictionary::ListLoadFinished);
     loader_.setReadForm(true);
     loader_.setLookups(false);  // the editor searches by halving in its own order
+    loader_.setYieldToWindow(true);
     buildControls();
 
     showPath();

@@ -37,6 +37,8 @@ public:
     void setReadForm(bool on) { control_.readForm = on; }
     // For an owner that only shows and edits the list: no lookup indexes (see LoadControl).
     void setLookups(bool on) { control_.lookups = on; }
+    // For an owner whose window opens as the load starts (see LoadControl::yieldToWindow).
+    void setYieldToWindow(bool on) { control_.yieldToWindow = on; }
     // For the owner of the list the solver searches: its store is kept as an image in this
     // file and taken from there while the list's bytes stay the same (see LoadControl::image).
     void keepImageIn(const std::string& file) { control_.image = file; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,7 +324,17 @@ bool StartLoad(WordStore& store, LoadControl& control, const std::string& path) 
         control.loading = true;
     }
     try {
-        control.worker = std::thread([&store, &control] { LoadWordList(store, control); });
+        control.worker = std::thread([&store, &control] {
+            if (control.yieldToWindow) {
+                // Linux keeps a nice value per thread; this one then gives way to the window's.
+                const auto self = static_cast<id_t>(::gettid());
+                errno = 0;
+                const int nice = ::getpriority(PRIO_PROCESS, self);
+                if (errno == 0)
+                    ::setpriority(PRIO_PROCESS, self, nice + kYieldingNice);
+            }
+            LoadWordList(store, control);
+        });
     } catch (const std::system_error&) {
         std::lock_guard<std::mutex> guard(control.lock);
         control.loading = false;

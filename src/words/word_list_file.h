@@ -18,6 +18,9 @@ namespace lexoran {
 // The largest word list a store can hold: word positions are 32 bits.
 inline constexpr std::uint64_t kMaxWordListBytes = 0xFFFFFFFEu;
 
+// How much higher a nice value a loader thread that yields to its window takes.
+inline constexpr int kYieldingNice = 2;
+
 // Lists up to this size have their store kept as an image (see LoadControl::image).
 inline constexpr std::size_t kLargestKeptList = std::size_t{64} << 20;
 
@@ -54,6 +57,11 @@ struct LoadControl {
     // Cleared by an owner that only shows and edits the list: the store keeps no lookup indexes
     // (see WordStore::AssignWords).
     bool lookups = true;
+    // Set by an owner whose window opens as the load starts (the editor): the loader thread runs
+    // at a lower priority (kYieldingNice higher a nice value) than the window's thread, so that
+    // on a busy machine the window's first paint does not wait for the load. The load then takes
+    // longer where other programs keep every core busy.
+    bool yieldToWindow = false;
     // Where the store's image is kept (see store_image.h), or empty for none: a load with lookups
     // that does not read the form takes the store from the image when it is of the same bytes,
     // and keeps a new image after a whole load from the text.

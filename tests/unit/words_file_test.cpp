@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -149,6 +150,26 @@ TEST_F(WordListFile, FinishRunsOnceUnderTheLockWithTheFlagsCleared) {
     EXPECT_EQ(finishes.load(), 1);
     EXPECT_EQ(store.Count(), 3);
     EXPECT_FALSE(RequestCancel(control));  // nothing running: the window may close at once
+}
+
+TEST_F(WordListFile, ALoaderThatYieldsToItsWindowRunsAtALowerPriority) {
+    const int window = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    const std::string path = Write("a.dat", "one two three");
+    for (const bool yield : {false, true}) {
+        WordStore store;
+        LoadControl control;
+        control.yieldToWindow = yield;
+        int loader = -100;
+        control.finish = [&] {
+            loader = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+        };
+        ASSERT_TRUE(StartLoad(store, control, path));
+        control.worker.join();
+        EXPECT_EQ(loader, yield ? std::min(window + kYieldingNice, 19) : window);
+        EXPECT_EQ(store.Count(), 3);
+    }
+    // The window's own thread keeps its priority.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), window);
 }
 
 TEST_F(WordListFile, CancelKeepsAPrefixOfTheFile) {
