@@ -17,13 +17,17 @@ std::optional<CxImage> CaptureWindowBox(Desktop& desktop, WindowId window, Box b
     return shot;
 }
 
+Box ClientBoxInWindow(const WindowInfo& window, Box clientBox) {
+    // Client corner -> screen -> window: the client area's screen position less the frame's.
+    return clientBox.translated(window.client.left - window.frame.left,
+                                window.client.top - window.frame.top);
+}
+
 std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clientBox) {
     const std::optional<WindowInfo> info = desktop.window(window);
     if (!info)
         return std::nullopt;
-    // Client corner -> screen -> window: the client area's screen position less the frame's.
-    return clientBox.translated(info->client.left - info->frame.left,
-                                info->client.top - info->frame.top);
+    return ClientBoxInWindow(*info, clientBox);
 }
 
 namespace {
@@ -51,9 +55,7 @@ std::optional<Point> FindBitmapInBox(Desktop& desktop, const PictureSource& pict
 Box ClientQuarter(const WindowInfo& window) {
     const int w = window.client.width();
     const int h = window.client.height();
-    // Client corner -> screen -> window, as ClientBoxToWindow does.
-    return Box{w / 2, 0, w, h / 2}.translated(window.client.left - window.frame.left,
-                                              window.client.top - window.frame.top);
+    return ClientBoxInWindow(window, {w / 2, 0, w, h / 2});
 }
 
 std::optional<Point> FindBitmapInQuarter(Desktop& desktop, const PictureSource& pictures,

@@ -16,7 +16,8 @@ namespace lexoran {
 std::optional<CxImage> CaptureWindowBox(Desktop& desktop, WindowId window, Box box);
 
 // A box given in the window's client coordinates, converted to window coordinates.
-// nullopt when the window is gone.
+Box ClientBoxInWindow(const WindowInfo& window, Box clientBox);
+// The same for a window looked up now; nullopt when the window is gone.
 std::optional<Box> ClientBoxToWindow(Desktop& desktop, WindowId window, Box clientBox);
 
 // Captures the box and searches picture `resourceId` in it; the found centre is returned in
