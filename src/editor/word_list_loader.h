@@ -42,8 +42,6 @@ public:
     // For the owner of the list the solver searches: its store is kept as an image in this
     // file and taken from there while the list's bytes stay the same (see LoadControl::image).
     void keepImageIn(const std::string& file) { control_.image = file; }
-    // Whether the last load took the store from its kept image.
-    bool fromImage() const { return control_.fromImage; }
     const ListForm& form() const { return control_.form; }
     // Why the last load did not read the whole file, in a few words for a status line ("File
     // Too Large"); empty when it did, or when there was no file at all (a list to start anew).

@@ -49,7 +49,7 @@ LoadOutcome SplitWords(std::vector<char>& buffer, std::size_t got,
     return LoadOutcome::kLoaded;
 }
 
-// Opens the list file for reading into `fd` and tells its size. Only a regular file is opened
+// Opens the list file for reading into `file` and tells its size. Only a regular file is opened
 // at all (opening a device may do something of its own), and without blocking, so that a FIFO
 // put at the path meanwhile can't hang the loader. kUnreadable, with the error in control.error
 // where a call failed, or kTooLarge.
@@ -270,7 +270,7 @@ int LoadWordList(WordStore& store, LoadControl& control) {
         keepImage && KeyOfListFile(control, key) && LoadStoreImage(store, form, key, control.image);
     if (!fromImage)
         outcome = ReadFile(control, buffer, got);
-    if (outcome == LoadOutcome::kLoaded && !fromImage) {
+    if (!fromImage && outcome == LoadOutcome::kLoaded) {
         // The key of what was read this time: the file may have changed since it was keyed.
         if (keepImage)
             key = KeyOfList({buffer.data(), got});
