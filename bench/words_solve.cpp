@@ -27,12 +27,16 @@ using lexoran::Board;
 using lexoran::WordStore;
 using Tiles = std::array<std::string, Board::kTiles>;
 
-WordStore LoadList(const std::string& image) {
+// The system list, with its image kept at `image` (none when empty); `fromImage` tells whether
+// the store came from the image.
+WordStore LoadList(const std::string& image, bool* fromImage = nullptr) {
     WordStore s;
     lexoran::LoadControl control;
     control.path = lexoran::test_support::kSystemWordList;
     control.image = image;
     lexoran::LoadWordList(s, control);
+    if (fromImage != nullptr)
+        *fromImage = control.fromImage;
     return s;
 }
 
@@ -48,15 +52,12 @@ const WordStore& MappedList() {
         if (::mkdtemp(folder) == nullptr)
             return WordStore();
         const std::string image = std::string(folder) + "/word-store";
-        LoadList(image);
-        WordStore s;
-        lexoran::LoadControl control;
-        control.path = lexoran::test_support::kSystemWordList;
-        control.image = image;
-        lexoran::LoadWordList(s, control);
+        LoadList(image);  // keeps the image
+        bool fromImage = false;
+        WordStore s = LoadList(image, &fromImage);
         // The mapping stays while the store holds it; the name can go now.
         std::filesystem::remove_all(folder);
-        return control.fromImage ? std::move(s) : WordStore();
+        return fromImage ? std::move(s) : WordStore();
     }();
     return store;
 }
